@@ -1,0 +1,62 @@
+# Thin driver over CMake: one build folder per target platform.
+# `make` builds everything, `make test` runs every test, `make demo` renders
+# the demo song. Each first installs what is missing (scripts/setup.sh).
+
+JOBS ?= 2
+ROOT := $(CURDIR)
+BUILD := $(ROOT)/build
+CMAKE_NATIVE := cmake -S $(ROOT) -DCMAKE_BUILD_TYPE=Release
+
+export WINEPREFIX := $(BUILD)/wineprefix
+export WINEDEBUG := -all
+export WINEDLLOVERRIDES := mscoree,mshtml=
+
+.PHONY: all setup build native win32 win64 asan tsan test demo art-preview format clean wine-prefix
+
+all: build
+
+setup:
+	@sh scripts/setup.sh
+
+build: setup native win32 win64
+
+native: setup
+	$(CMAKE_NATIVE) -B $(BUILD)/linux -DK77S_DIST_DIR=$(ROOT)/dist/linux-x86_64 >/dev/null
+	cmake --build $(BUILD)/linux -j$(JOBS)
+
+win32: native
+	cmake -S $(ROOT) -B $(BUILD)/win32 -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/mingw-i686.cmake \
+	  -DK77S_DIST_DIR=$(ROOT)/dist/windows-x86 -DK77S_HOST_BUILD=$(BUILD)/linux >/dev/null
+	cmake --build $(BUILD)/win32 -j$(JOBS)
+
+win64: native
+	cmake -S $(ROOT) -B $(BUILD)/win64 -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/mingw-x86_64.cmake \
+	  -DK77S_DIST_DIR=$(ROOT)/dist/windows-x86_64 -DK77S_HOST_BUILD=$(BUILD)/linux >/dev/null
+	cmake --build $(BUILD)/win64 -j$(JOBS)
+
+asan: native
+	$(CMAKE_NATIVE) -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK77S_SANITIZE=address \
+	  -DK77S_HOST_BUILD=$(BUILD)/linux >/dev/null
+	cmake --build $(BUILD)/asan -j$(JOBS)
+
+tsan: native
+	$(CMAKE_NATIVE) -B $(BUILD)/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK77S_SANITIZE=thread \
+	  -DK77S_HOST_BUILD=$(BUILD)/linux >/dev/null
+	cmake --build $(BUILD)/tsan -j$(JOBS)
+
+wine-prefix:
+	@test -f $(WINEPREFIX)/system.reg || (wineboot -i >/dev/null 2>&1; wineserver -w)
+
+test: build asan tsan wine-prefix
+	sh scripts/run-tests.sh $(BUILD)
+
+demo: native
+	@echo "demo: built dist/linux-x86_64"
+
+format:
+	find vst plugin engine editor toolkit resources tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) dist

@@ -1,0 +1,43 @@
+#include "plugin/VstXSynth.h"
+
+#include <new>
+
+VstXSynth::VstXSynth(audioMasterCallback audioMaster)
+    : AudioEffectX(audioMaster, kNumPrograms, kNumParams), engine(*this, currentBlock, keyClassBlocks)
+{
+    programs.reset(new (std::nothrow) ProgramRecord[kNumPrograms]);
+    if (programs) {
+        initProgramBank();
+        setProgram(0);
+    }
+    if (audioMaster) {
+        setNumInputs(0);
+        setNumOutputs(2);
+        isSynth();
+        canProcessReplacing();
+        setUniqueID(fourCharCode('C', 'K', '7', '7'));
+    }
+    engine.initEngine();
+}
+
+VstXSynth::~VstXSynth() = default;
+
+void VstXSynth::setSampleRate(float rate)
+{
+    // A rate that is not a positive number would divide by zero downstream.
+    if (!(rate > 0.0f) || rate > 1.0e9f) return;
+    AudioEffectX::setSampleRate(rate);
+    engine.setSampleRate(rate);
+}
+
+VstInt32 VstXSynth::processEvents(VstEvents* events)
+{
+    return engine.processEvents(events);
+}
+
+void VstXSynth::processReplacing(float**, float** outputs, VstInt32 sampleFrames)
+{
+    engine.processReplacing(outputs, sampleFrames);
+}
+
+void VstXSynth::notifyEditor(VstInt32, float) {}

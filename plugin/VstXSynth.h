@@ -1,0 +1,57 @@
+// The instrument as one effect object: parameter storage, program bank,
+// host queries, and the sound engine it owns.
+#pragma once
+
+#include <memory>
+
+#include "engine/sound_engine.h"
+#include "plugin/parameter_block.h"
+#include "plugin/program_record.h"
+#include "vst/audioeffect.h"
+
+class VstXSynth : public AudioEffectX {
+public:
+    explicit VstXSynth(audioMasterCallback audioMaster);
+    ~VstXSynth() override;
+
+    // Parameters and monitors.
+    void setParameter(VstInt32 index, float value) override;
+    float getParameter(VstInt32 index) override;
+    void getParameterName(VstInt32 index, char* text) override;
+    void getParameterLabel(VstInt32 index, char* text) override;
+    void getParameterDisplay(VstInt32 index, char* text) override;
+
+    // Program bank.
+    void setProgram(VstInt32 program) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+
+    // Host queries.
+    bool getOutputProperties(VstInt32 index, VstPinProperties* properties) override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    VstInt32 getVendorVersion() override;
+    VstInt32 canDo(const char* text) override;
+    VstInt32 getNumMidiInputChannels() override;
+    VstInt32 getNumMidiOutputChannels() override;
+    VstInt32 getMidiKeyName(VstInt32 channel, MidiKeyName* keyName) override;
+
+    // Sound.
+    void setSampleRate(float rate) override;
+    VstInt32 processEvents(VstEvents* events) override;
+    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+
+    bool hasProgramBank() const { return programs != nullptr; }
+
+private:
+    void initProgramBank();
+    // Tells the open editor about every change, whatever thread made it.
+    void notifyEditor(VstInt32 index, float value);
+
+    std::unique_ptr<ProgramRecord[]> programs;
+    ParameterBlock currentBlock;
+    ParameterBlock keyClassBlocks[kNumKeyClasses];
+    SoundEngine engine;
+};

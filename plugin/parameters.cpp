@@ -1,0 +1,81 @@
+// Parameter storage: the current block, the current program's record and,
+// for programs 0..11, the key-class block that program feeds.
+#include <cstdint>
+
+#include "plugin/VstXSynth.h"
+#include "plugin/parameter_table.h"
+
+namespace {
+
+bool isNoteStep(VstInt32 index)
+{
+    return index >= kFirstNoteStep && index <= kLastNoteStep;
+}
+
+// trunc(value × steps + 1) / divisor, formed in double precision. Values the
+// integer cannot hold (NaN, infinities, huge numbers) are stored as sent.
+float quantise(float value, double steps, double divisor)
+{
+    const double scaled = static_cast<double>(value) * steps + 1.0;
+    if (!(scaled > -2147483648.0 && scaled < 2147483648.0)) return value;
+    return static_cast<float>(static_cast<double>(static_cast<int32_t>(scaled)) / divisor);
+}
+
+float storedValue(VstInt32 index, float value)
+{
+    if (index == kRepeatStep) return quantise(value, 31.0, 32.0);
+    if (isNoteStep(index)) return quantise(value, 24.0, 25.0);
+    return value;
+}
+
+} // namespace
+
+void VstXSynth::setParameter(VstInt32 index, float value)
+{
+    if (static_cast<uint32_t>(index) <= kNumParams - 1 && programs) {
+        const float stored = storedValue(index, value);
+        ParameterBlock& programBlock = programs[curProgram].params;
+        if (curProgram <= kNumKeyClasses - 1) keyClassBlocks[curProgram].set(index, stored);
+        programBlock.set(index, stored);
+        currentBlock.set(index, stored);
+
+        const int controller = kParameterTable[index].controller;
+        if (controller != kNoController) {
+            const float controllerShown = static_cast<float>(controller / 127.0);
+            programBlock.set(kValueMonitor, stored);
+            currentBlock.set(kValueMonitor, stored);
+            programBlock.set(kControllerMonitor, controllerShown);
+            currentBlock.set(kControllerMonitor, controllerShown);
+        }
+        if (isNoteStep(index)) {
+            const float stepShown = static_cast<float>(index - (kFirstNoteStep - 1)) / 32.0f;
+            programBlock.set(kNoteMonitor, stored);
+            currentBlock.set(kNoteMonitor, stored);
+            programBlock.set(kStepMonitor, stepShown);
+            currentBlock.set(kStepMonitor, stepShown);
+        }
+    }
+    notifyEditor(index, value);
+}
+
+float VstXSynth::getParameter(VstInt32 index)
+{
+    if (index < 0 || index > kNumParams - 1) return 0.0f;
+    return currentBlock.get(index);
+}
+
+void VstXSynth::getParameterName(VstInt32 index, char* text)
+{
+    if (static_cast<uint32_t>(index) > kNumParams - 1) return;
+    copyBoundedString(text, kParameterTable[index].name, kVstMaxParamStrLen);
+}
+
+void VstXSynth::getParameterLabel(VstInt32, char* text)
+{
+    text[0] = 0;
+}
+
+void VstXSynth::getParameterDisplay(VstInt32, char* text)
+{
+    text[0] = 0;
+}

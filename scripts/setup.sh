@@ -1,0 +1,33 @@
+#!/bin/sh
+# Installs what the build, the demo and the tests need, and nothing that is
+# already there. Safe to run again; runs as root on Debian.
+set -e
+
+PACKAGES="cmake make g++ pkg-config googletest libgtest-dev libbenchmark-dev
+ g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
+ binutils-mingw-w64-x86-64 mingw-w64-tools wine wine64 wine32:i386
+ libsndfile1-dev libtomlplusplus-dev libcli11-dev libpng-dev
+ libx11-dev libxext-dev libxtst-dev xvfb xauth clang-format"
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+    missing="$missing $p"
+  fi
+done
+
+if [ -z "$missing" ]; then
+  exit 0
+fi
+
+echo "setup: installing$missing"
+SUDO=""
+if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
+case "$missing" in
+  *":i386"*)
+    if ! dpkg --print-foreign-architectures | grep -q i386; then
+      $SUDO dpkg --add-architecture i386
+    fi ;;
+esac
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
