@@ -1,5 +1,6 @@
 // Parameter storage: the current block, the current program's record and,
 // for programs 0..11, the key-class block that program feeds.
+#include <cmath>
 #include <cstdint>
 
 #include "plugin/VstXSynth.h"
@@ -12,13 +13,11 @@ bool isNoteStep(VstInt32 index)
     return index >= kFirstNoteStep && index <= kLastNoteStep;
 }
 
-// trunc(value × steps + 1) / divisor, formed in double precision. Values the
-// integer cannot hold (NaN, infinities, huge numbers) are stored as sent.
+// trunc(value × steps + 1) / divisor in double precision, exact for every
+// float; truncating in double keeps NaN, infinities and huge values defined.
 float quantise(float value, double steps, double divisor)
 {
-    const double scaled = static_cast<double>(value) * steps + 1.0;
-    if (!(scaled > -2147483648.0 && scaled < 2147483648.0)) return value;
-    return static_cast<float>(static_cast<double>(static_cast<int32_t>(scaled)) / divisor);
+    return static_cast<float>(std::trunc(static_cast<double>(value) * steps + 1.0) / divisor);
 }
 
 float storedValue(VstInt32 index, float value)
