@@ -1,25 +1,39 @@
 #include "engine/sound_engine.h"
 
-#include <cstring>
+namespace {
 
-SoundEngine::SoundEngine(AudioEffect& effect, const ParameterBlock& currentBlock,
-                         const ParameterBlock* keyClassBlocks)
-    : effect(effect), currentBlock(currentBlock), keyClassBlocks(keyClassBlocks)
+constexpr float kDefaultSampleRate = 44100.0f;
+constexpr float kHighestSampleRate = 1.0e9f;
+
+} // namespace
+
+SoundEngine::SoundEngine(AudioEffect &effect, const ParameterBlock &currentBlock, const ParameterBlock *keyClassBlocks)
+    : effect(effect), currentBlock(currentBlock), keyClassBlocks(keyClassBlocks), tables(engineTables())
 {
+    initEngine();
 }
 
-void SoundEngine::initEngine() {}
-
-void SoundEngine::setSampleRate(float) {}
-
-VstInt32 SoundEngine::processEvents(const VstEvents*)
+void SoundEngine::initEngine()
 {
-    return 1;
+    for (Voice &voice : voices)
+        voice = Voice{};
+    glide = Glide{};
+    noiseRandom.reseed(RandomSource::kDefaultSeed ^ 0x9e3779b9u);
+    pitchBendFactor = 1.0f;
+    previousNote = 0;
+    pendingDelay = 0;
+    activeVoices = 0;
+    newestVoice = 0;
+    sounding = false;
+    setSampleRate(kDefaultSampleRate);
 }
 
-void SoundEngine::processReplacing(float** outputs, VstInt32 sampleFrames)
+void SoundEngine::setSampleRate(float newRate)
 {
-    if (!outputs || sampleFrames <= 0) return;
-    for (int channel = 0; channel < 2; ++channel)
-        if (outputs[channel]) std::memset(outputs[channel], 0, sizeof(float) * static_cast<size_t>(sampleFrames));
+    if (!(newRate > 0.0f && newRate <= kHighestSampleRate)) return;
+    rate = newRate;
+    oscillatorPhaseScale = 32.0f / newRate;
+    sequencePhaseScale = 32.0f / newRate;
+    lfoScale = 4096.0f / newRate;
+    meterFall = 4.0f / newRate;
 }

@@ -4,22 +4,76 @@
 // effect's own setParameter.
 #pragma once
 
+#include <cstdint>
+
+#include "engine/engine_tables.h"
+#include "engine/random_source.h"
+#include "engine/voice_state.h"
 #include "plugin/parameter_block.h"
 #include "vst/aeffect.h"
 
 class AudioEffect;
 
+constexpr int kNumVoices = 2;
+
 class SoundEngine {
 public:
-    SoundEngine(AudioEffect& effect, const ParameterBlock& currentBlock, const ParameterBlock* keyClassBlocks);
+    SoundEngine(AudioEffect &effect, const ParameterBlock &currentBlock, const ParameterBlock *keyClassBlocks);
 
+    // Puts the voices and the engine back to their state at start-up.
     void initEngine();
+    // Rates that are not positive finite numbers keep the previous rate.
     void setSampleRate(float rate);
-    VstInt32 processEvents(const VstEvents* events);
-    void processReplacing(float** outputs, VstInt32 sampleFrames);
+    VstInt32 processEvents(const VstEvents *events);
+    void processReplacing(float **outputs, VstInt32 sampleFrames);
+
+    // Read-only views for tests and tools.
+    const Voice &voice(int index) const { return voices[index & 1]; }
+    const Glide &glideState() const { return glide; }
+    float bendFactor() const { return pitchBendFactor; }
+    float sampleRate() const { return rate; }
+    float oscPhaseScale() const { return oscillatorPhaseScale; }
+    float lfoPhaseScale() const { return lfoScale; }
+    float seqPhaseScale() const { return sequencePhaseScale; }
+    int32_t startDelay() const { return pendingDelay; }
+    int32_t activeVoiceCount() const { return activeVoices; }
+    int32_t nextVoice() const { return newestVoice; }
+    int32_t lastNote() const { return previousNote; }
+    bool soundOn() const { return sounding; }
 
 private:
-    AudioEffect& effect;
-    const ParameterBlock& currentBlock;
-    const ParameterBlock* keyClassBlocks;
+    void handleMidiMessage(const unsigned char *data, VstInt32 deltaFrames);
+    void allocateVoice(int32_t note, int32_t velocity, VstInt32 deltaFrames);
+    void noteOn(int voiceIndex, int32_t note, int32_t velocity, VstInt32 deltaFrames);
+    void noteOff(int voiceIndex);
+    void fadeVoice(Voice &target);
+    void fadeAllVoices();
+    void setPitchBend(int32_t bend);
+
+    void renderFrames(float *left, float *right, VstInt32 frames);
+    void stepVoice(Voice &target, float &left, float &right);
+    void reportMeters(float left, float right);
+    void resetMeters();
+
+    AudioEffect &effect;
+    const ParameterBlock &currentBlock;
+    const ParameterBlock *keyClassBlocks;
+    const EngineTables &tables;
+
+    Voice voices[kNumVoices];
+    Glide glide;
+    RandomSource noiseRandom; // the held values of per-step noise
+
+    float rate = 44100.0f;
+    float oscillatorPhaseScale = 0.0f;
+    float lfoScale = 0.0f;
+    float sequencePhaseScale = 0.0f;
+    float meterFall = 0.0f; // per meter update
+
+    float pitchBendFactor = 1.0f;
+    int32_t previousNote = 0;
+    int32_t pendingDelay = 0;
+    int32_t activeVoices = 0;
+    int32_t newestVoice = 0;
+    bool sounding = false;
 };

@@ -1,0 +1,34 @@
+// The glide (portamento) shared by both voices: the frequency factor moves
+// linearly from the start ratio to 1 in PORT TIME^2 seconds.
+#pragma once
+
+#include "engine/voice_state.h"
+#include "plugin/parameter_block.h"
+#include "plugin/parameter_table.h"
+
+// Runs in every sounding voice's step, so twice a sample while two sound.
+inline void updateGlide(const ParameterBlock &params, float sampleRate, Glide &glide)
+{
+    if (!(params.get(kPort) > 0.0f)) {
+        // Off: a glide set up by a note on waits where it is.
+        glide.portFactor = 1.0f;
+        return;
+    }
+    const float time = params.get(kPortTime);
+    const float length = time * time * sampleRate;
+    switch (glide.portDirection) {
+    case kGlideUp:
+        glide.portFactor = time > 0.0f ? glide.portStartRatio + glide.portSpan * glide.portCount / length : 1.0f;
+        break;
+    case kGlideDown:
+        glide.portFactor = time > 0.0f ? glide.portStartRatio - glide.portSpan * glide.portCount / length : 1.0f;
+        break;
+    case kGlideNone: glide.portFactor = 1.0f; return;
+    default: return;
+    }
+    glide.portCount += 1.0f;
+    if (glide.portCount > length) {
+        glide.portDirection = kGlideNone;
+        glide.portCount = 0.0f;
+    }
+}

@@ -1,0 +1,66 @@
+// The two oscillators of a voice: waveform choice, phase increments, the
+// sample read from the step table or the noise, and the phase advance.
+#pragma once
+
+#include "engine/engine_math.h"
+#include "engine/engine_tables.h"
+#include "engine/random_source.h"
+#include "engine/step_table.h"
+
+constexpr int kNoiseType = 2;
+constexpr float kWaveCycle = 32.0f; // steps per waveform cycle
+
+struct WaveChoice {
+    int type; // 0 pulse, 1 stepped triangle, 2 noise
+    int mode; // 0..15
+};
+
+// TYPE reads trunc(2v), MODE trunc(15v); values outside 0..1 stay in range.
+inline WaveChoice chooseWave(float typeValue, float modeValue)
+{
+    return {truncClamped(2.0f * typeValue, 0, kNoiseType), truncClamped(15.0f * modeValue, 0, kNumWaveModes - 1)};
+}
+
+// base x transposition x fine tuning x sequence ratio.
+inline float oscillatorIncrement(const EngineTables &tables, float base, float pitchValue, float detuneValue,
+                                 float seqRatio)
+{
+    const float transposition = tables.semitoneRatioTable[truncClamped(48.0f * pitchValue, 0, 48)];
+    const float detune = tables.detuneFactor[truncClamped(126.0f * detuneValue, 0, kGridSteps)];
+    return base * transposition * detune * seqRatio;
+}
+
+inline float oscillatorSample(const EngineTables &tables, WaveChoice wave, float phase, float noisePhase,
+                              float noiseValue)
+{
+    if (wave.type < kNoiseType)
+        return oscillatorStepTable.steps[wave.type][wave.mode][maskedIndex(phase, kNumWaveSteps - 1)];
+    if (wave.mode == 0) return noiseValue;
+    // Most masks are not 2^n - 1: AND-ing them is part of the chip's sound.
+    return tables.noiseTable[maskedIndex(noisePhase, tables.noisePeriodMask[wave.mode])];
+}
+
+// velocity x MASTER / 127.
+inline float voiceAmplitude(int32_t velocity, float master)
+{
+    return static_cast<float>(static_cast<double>(velocity) * static_cast<double>(master) * 0.007874015748031496);
+}
+
+// The phase wraps by one cycle at most per sample, whatever the increment.
+// The noise phase runs whatever the type, so a switch to noise continues it.
+inline void advanceOscillator(const EngineTables &tables, RandomSource &random, int mode, float increment, float &phase,
+                              float &noisePhase, float &noiseValue)
+{
+    phase += increment;
+    if (phase >= kWaveCycle) phase -= kWaveCycle;
+    noisePhase += increment;
+    if (mode == 0) {
+        if (noisePhase >= 1.0f) {
+            noisePhase -= 1.0f;
+            noiseValue = random.nextTernary();
+        }
+    } else {
+        const float period = static_cast<float>(tables.noisePeriodMask[mode]);
+        if (noisePhase >= period) noisePhase -= period;
+    }
+}

@@ -1,0 +1,133 @@
+// The render loop: steps the sounding voices sample by sample, mixes them
+// into the stereo pair with a linear pan law and keeps the level meters.
+#include <cstring>
+
+#include "engine/envelope.h"
+#include "engine/glide.h"
+#include "engine/lfo.h"
+#include "engine/note_sequence.h"
+#include "engine/oscillator.h"
+#include "engine/sound_engine.h"
+#include "plugin/parameter_table.h"
+#include "vst/audioeffect.h"
+
+namespace {
+
+void clearFrames(float *left, float *right, VstInt32 frames)
+{
+    std::memset(left, 0, sizeof(float) * static_cast<size_t>(frames));
+    std::memset(right, 0, sizeof(float) * static_cast<size_t>(frames));
+}
+
+// A meter jumps to a new peak and falls linearly between peaks.
+float nextMeterValue(float current, float sum, float fall)
+{
+    float level = absoluteValue(sum);
+    if (level > 1.0f) level = 1.0f;
+    const float value = level > current ? level : current - fall;
+    return value >= 0.0f ? value : 0.0f; // also mends a NaN a host left there
+}
+
+} // namespace
+
+void SoundEngine::processReplacing(float **outputs, VstInt32 sampleFrames)
+{
+    if (!outputs || sampleFrames <= 0) return;
+    float *left = outputs[0];
+    float *right = outputs[1];
+    if (!left || !right) return;
+
+    if (!sounding) {
+        clearFrames(left, right, sampleFrames);
+        return;
+    }
+    VstInt32 first = 0;
+    if (pendingDelay > 0) {
+        // The latest note on's position in the block: the whole engine waits.
+        if (pendingDelay >= sampleFrames) {
+            clearFrames(left, right, sampleFrames);
+            pendingDelay -= sampleFrames;
+            return;
+        }
+        first = pendingDelay;
+        clearFrames(left, right, first);
+        pendingDelay = 0;
+    }
+    renderFrames(left + first, right + first, sampleFrames - first);
+}
+
+void SoundEngine::renderFrames(float *left, float *right, VstInt32 frames)
+{
+    for (VstInt32 frame = 0; frame < frames; ++frame) {
+        float leftSum = 0.0f;
+        float rightSum = 0.0f;
+        for (Voice &voice : voices)
+            if (voice.voiceActive) stepVoice(voice, leftSum, rightSum);
+        left[frame] = leftSum;
+        right[frame] = rightSum;
+
+        activeVoices = static_cast<int32_t>(voices[0].voiceActive) + static_cast<int32_t>(voices[1].voiceActive);
+        if (activeVoices == 0) {
+            // Silent from here on; the rest of the block repeats the reset.
+            sounding = false;
+            resetMeters();
+        }
+    }
+}
+
+// One sample of one voice. Pitch inputs come from the previous sample (glide,
+// sequence ratio, and the LFO value and envelope level used for detune);
+// level inputs from this one.
+void SoundEngine::stepVoice(Voice &voice, float &left, float &right)
+{
+    const int32_t note = voice.voiceNote & 0x7F;
+    const ParameterBlock &params = keyClassBlocks[tables.keyClassOfNote[note]];
+
+    float base = tables.octaveFreqTable[note] * glide.portFactor * pitchBendFactor * oscillatorPhaseScale;
+    base = modulateDetune(tables, params, voice, base);
+
+    const WaveChoice wave1 = chooseWave(params.get(kType1), params.get(kMode1));
+    const WaveChoice wave2 = chooseWave(params.get(kType2), params.get(kMode2));
+    const float increment1 =
+        oscillatorIncrement(tables, base, params.get(kPitch1), params.get(kDetune1), voice.seqRatio);
+    const float increment2 =
+        oscillatorIncrement(tables, base, params.get(kPitch2), params.get(kDetune2), voice.seqRatio);
+
+    updateGlide(params, rate, glide);
+    stepEnvelope(tables, params, rate, voice);
+    stepLfo(tables, params, rate, lfoScale, voice);
+    stepSequence(tables, params, sequencePhaseScale, voice);
+
+    const float balance = params.get(kBalance);
+    const float sample1 =
+        oscillatorSample(tables, wave1, voice.osc1Phase, voice.noise1Phase, voice.noise1Value) * (1.0f - balance);
+    const float sample2 =
+        oscillatorSample(tables, wave2, voice.osc2Phase, voice.noise2Phase, voice.noise2Value) * balance;
+    float signal = voiceAmplitude(voice.voiceVelocity, params.get(kMaster)) * (sample1 + sample2);
+    signal = signal * voice.envLevel;
+    signal = signal * levelFactor(tables, params, voice);
+
+    const float pan = panPosition(tables, params, voice);
+    left += (1.0f - pan) * signal;
+    right += pan * signal;
+    reportMeters(left, right);
+
+    advanceOscillator(tables, noiseRandom, wave1.mode, increment1, voice.osc1Phase, voice.noise1Phase,
+                      voice.noise1Value);
+    advanceOscillator(tables, noiseRandom, wave2.mode, increment2, voice.osc2Phase, voice.noise2Phase,
+                      voice.noise2Value);
+}
+
+void SoundEngine::reportMeters(float left, float right)
+{
+    const float leftMeter = nextMeterValue(currentBlock.get(kLeftLevelMonitor), left, meterFall);
+    const float rightMeter = nextMeterValue(currentBlock.get(kRightLevelMonitor), right, meterFall);
+    effect.setParameter(kLeftLevelMonitor, leftMeter);
+    effect.setParameter(kRightLevelMonitor, rightMeter);
+}
+
+void SoundEngine::resetMeters()
+{
+    effect.setParameter(kLeftLevelMonitor, 0.0f);
+    effect.setParameter(kRightLevelMonitor, 0.0f);
+}

@@ -1,0 +1,140 @@
+// Helpers for the sound engine's tests: an engine rig that drives the engine
+// directly with its own parameter blocks, and a host fixture that plays the
+// built plug-in and measures what it renders.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/sound_engine.h"
+#include "plugin/parameter_table.h"
+#include "tests/host/audio_analysis.h"
+#include "tests/host/test_host.h"
+#include "vst/audioeffect.h"
+
+// An effect that holds the thirteen blocks at their stored defaults and
+// counts the meter reports the engine sends through setParameter.
+class EngineRig : public AudioEffect {
+public:
+    EngineRig() : AudioEffect(nullptr, 1, kNumParams), engine(*this, currentBlock, keyClassBlocks)
+    {
+        for (int index = 0; index < kNumParams; ++index)
+            setEverywhere(index, storedDefault(index));
+        engine.initEngine();
+    }
+
+    void setParameter(VstInt32 index, float value) override
+    {
+        if (index == kLeftLevelMonitor || index == kRightLevelMonitor) ++meterReports;
+        if (index >= 0 && index < kNumParams) currentBlock.set(index, value);
+    }
+
+    static float storedDefault(int index)
+    {
+        if (index == kRepeatStep) return 1.0f / 32.0f;
+        if (index >= kFirstNoteStep && index <= kLastNoteStep) return 13.0f / 25.0f;
+        return kParameterTable[index].defaultValue;
+    }
+
+    void setEverywhere(int index, float value)
+    {
+        currentBlock.set(index, value);
+        for (ParameterBlock &block : keyClassBlocks)
+            block.set(index, value);
+    }
+
+    void midi(unsigned char status, unsigned char data1, unsigned char data2, VstInt32 deltaFrames = 0)
+    {
+        VstMidiEvent event{};
+        event.type = kVstMidiType;
+        event.byteSize = sizeof(VstMidiEvent);
+        event.deltaFrames = deltaFrames;
+        event.midiData[0] = static_cast<char>(status);
+        event.midiData[1] = static_cast<char>(data1);
+        event.midiData[2] = static_cast<char>(data2);
+        VstEvents list{};
+        list.numEvents = 1;
+        list.events[0] = reinterpret_cast<VstEvent *>(&event);
+        EXPECT_EQ(engine.processEvents(&list), 1);
+    }
+    void noteOn(int note, int velocity = 127, VstInt32 deltaFrames = 0)
+    {
+        midi(0x90, static_cast<unsigned char>(note), static_cast<unsigned char>(velocity), deltaFrames);
+    }
+    void noteOff(int note) { midi(0x80, static_cast<unsigned char>(note), 64); }
+
+    // Renders frames in blocks; returns the left channel.
+    std::vector<float> render(int frames, int blockSize = 512)
+    {
+        std::vector<float> left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames));
+        for (int done = 0; done < frames; done += blockSize) {
+            const int count = frames - done < blockSize ? frames - done : blockSize;
+            float *outputs[2] = {left.data() + done, right.data() + done};
+            engine.processReplacing(outputs, count);
+        }
+        lastRight = right;
+        return left;
+    }
+
+    ParameterBlock currentBlock;
+    ParameterBlock keyClassBlocks[kNumKeyClasses];
+    SoundEngine engine;
+    int meterReports = 0;
+    std::vector<float> lastRight;
+};
+
+// The built plug-in in a test host.
+class EngineHostTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(host.effect(), nullptr) << "cannot load " << testhost::pluginPath(); }
+
+    // Sets a parameter of key class k (0..11) through program k, the way the
+    // editor does; leaves program k current.
+    void setKeyClass(int keyClass, VstInt32 index, float value)
+    {
+        host.dispatch(effSetProgram, 0, keyClass);
+        host.setParameter(index, value);
+    }
+    void setAllKeyClasses(VstInt32 index, float value)
+    {
+        for (int k = 0; k < kNumKeyClasses; ++k)
+            setKeyClass(k, index, value);
+    }
+    // One oscillator alone, untuned: a clean pulse for pitch measurements.
+    void soloOscillator1(int keyClass)
+    {
+        setKeyClass(keyClass, kBalance, 0.0f);
+        setKeyClass(keyClass, kDetune1, 0.5f);
+    }
+
+    testhost::TestHost host;
+};
+
+// Frequency of the strongest period between minHz and maxHz, from the
+// normalised autocorrelation with parabolic interpolation; robust when two
+// slightly detuned oscillators beat.
+inline double periodFrequency(const std::vector<float> &samples, double sampleRate, size_t begin, size_t length,
+                              double minHz, double maxHz)
+{
+    const int shortest = static_cast<int>(sampleRate / maxHz);
+    const int longest = static_cast<int>(sampleRate / minHz) + 1;
+    std::vector<double> score(static_cast<size_t>(longest + 2), 0.0);
+    for (int lag = shortest - 1; lag <= longest + 1; ++lag) {
+        double sum = 0.0, energy = 0.0;
+        for (size_t i = begin; i < begin + length; ++i) {
+            sum += static_cast<double>(samples[i]) * samples[i + static_cast<size_t>(lag)];
+            energy += static_cast<double>(samples[i]) * samples[i];
+        }
+        score[static_cast<size_t>(lag)] = energy > 0.0 ? sum / energy : 0.0;
+    }
+    int best = shortest;
+    for (int lag = shortest; lag <= longest; ++lag)
+        if (score[static_cast<size_t>(lag)] > score[static_cast<size_t>(best)]) best = lag;
+    const double a = score[static_cast<size_t>(best - 1)], b = score[static_cast<size_t>(best)],
+                 c = score[static_cast<size_t>(best + 1)];
+    const double denominator = a - 2.0 * b + c;
+    const double offset = denominator != 0.0 ? 0.5 * (a - c) / denominator : 0.0;
+    return sampleRate / (best + offset);
+}
