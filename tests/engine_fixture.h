@@ -85,29 +85,33 @@ public:
     std::vector<float> lastRight;
 };
 
+// Sets a parameter of key class k (0..11) through program k, the way the
+// editor does; leaves program k current.
+inline void setKeyClass(testhost::TestHost &host, int keyClass, VstInt32 index, float value)
+{
+    host.dispatch(effSetProgram, 0, keyClass);
+    host.setParameter(index, value);
+}
+
+inline void setAllKeyClasses(testhost::TestHost &host, VstInt32 index, float value)
+{
+    for (int k = 0; k < kNumKeyClasses; ++k)
+        setKeyClass(host, k, index, value);
+}
+
+// Oscillator 1 alone and untuned, at full level: a clean wave for pitch
+// and shape measurements.
+inline void soloOscillator1(testhost::TestHost &host, int keyClass)
+{
+    setKeyClass(host, keyClass, kBalance, 0.0f);
+    setKeyClass(host, keyClass, kDetune1, 0.5f);
+    setKeyClass(host, keyClass, kMaster, 1.0f);
+}
+
 // The built plug-in in a test host.
 class EngineHostTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(host.effect(), nullptr) << "cannot load " << testhost::pluginPath(); }
-
-    // Sets a parameter of key class k (0..11) through program k, the way the
-    // editor does; leaves program k current.
-    void setKeyClass(int keyClass, VstInt32 index, float value)
-    {
-        host.dispatch(effSetProgram, 0, keyClass);
-        host.setParameter(index, value);
-    }
-    void setAllKeyClasses(VstInt32 index, float value)
-    {
-        for (int k = 0; k < kNumKeyClasses; ++k)
-            setKeyClass(k, index, value);
-    }
-    // One oscillator alone, untuned: a clean pulse for pitch measurements.
-    void soloOscillator1(int keyClass)
-    {
-        setKeyClass(keyClass, kBalance, 0.0f);
-        setKeyClass(keyClass, kDetune1, 0.5f);
-    }
 
     testhost::TestHost host;
 };

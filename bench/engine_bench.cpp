@@ -1,0 +1,163 @@
+// Nanoseconds per rendered frame, with the meter reports the render loop
+// sends through the effect's setParameter, and the cost of instances and
+// program changes.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/engine_tables.h"
+#include "plugin/VstXSynth.h"
+#include "plugin/parameter_table.h"
+
+namespace {
+
+constexpr int kBlock = 512;
+
+VstIntPtr VSTCALLBACK quietHost(AEffect *, VstInt32 opcode, VstInt32, VstIntPtr, void *, float)
+{
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+struct Player {
+    Player() : synth(new VstXSynth(quietHost)), left(kBlock), right(kBlock) {}
+
+    void midi(unsigned char status, unsigned char data1, unsigned char data2)
+    {
+        VstMidiEvent event{};
+        event.type = kVstMidiType;
+        event.byteSize = sizeof event;
+        event.midiData[0] = static_cast<char>(status);
+        event.midiData[1] = static_cast<char>(data1);
+        event.midiData[2] = static_cast<char>(data2);
+        VstEvents list{};
+        list.numEvents = 1;
+        list.events[0] = reinterpret_cast<VstEvent *>(&event);
+        synth->processEvents(&list);
+    }
+    void render(int frames)
+    {
+        float *outputs[2] = {left.data(), right.data()};
+        synth->processReplacing(nullptr, outputs, frames);
+        benchmark::DoNotOptimize(left.data());
+        benchmark::DoNotOptimize(right.data());
+    }
+    // Every key class gets the value, the way a program change feeds them.
+    void setAllKeyClasses(VstInt32 index, float value)
+    {
+        for (int program = 0; program < kNumKeyClasses; ++program) {
+            synth->setProgram(program);
+            synth->setParameter(index, value);
+        }
+        synth->setProgram(0);
+    }
+
+    std::unique_ptr<VstXSynth> synth;
+    std::vector<float> left, right;
+};
+
+void reportPerFrame(benchmark::State &state, int framesPerIteration)
+{
+    // Seconds per frame; printed with its prefix, "n" for nanoseconds.
+    state.counters["per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * framesPerIteration,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The first instance also builds the process-wide tables; run first.
+void BM_InstanceCreationFirst(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<VstXSynth> synth(new VstXSynth(quietHost));
+        benchmark::DoNotOptimize(synth.get());
+    }
+}
+BENCHMARK(BM_InstanceCreationFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_InstanceCreationLater(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<VstXSynth> synth(new VstXSynth(quietHost));
+        benchmark::DoNotOptimize(synth.get());
+    }
+}
+BENCHMARK(BM_InstanceCreationLater)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineTableBuild(benchmark::State &state)
+{
+    std::unique_ptr<EngineTables> tables(new EngineTables);
+    for (auto _ : state) {
+        buildEngineTables(*tables);
+        benchmark::DoNotOptimize(tables->noiseTable);
+    }
+}
+BENCHMARK(BM_EngineTableBuild)->Unit(benchmark::kMillisecond);
+
+void BM_SetProgram(benchmark::State &state)
+{
+    Player player;
+    VstInt32 program = 0;
+    for (auto _ : state) {
+        player.synth->setProgram(program);
+        program = (program + 1) & 127;
+    }
+}
+BENCHMARK(BM_SetProgram)->Unit(benchmark::kMicrosecond);
+
+void BM_HeldNoteAtDefaults(benchmark::State &state)
+{
+    Player player;
+    player.midi(0x90, 60, 100);
+    player.render(kBlock); // past the attack and decay
+    for (auto _ : state)
+        player.render(kBlock);
+    reportPerFrame(state, kBlock);
+}
+BENCHMARK(BM_HeldNoteAtDefaults);
+
+void BM_TwoVoicesCrossFading(benchmark::State &state)
+{
+    Player player;
+    player.setAllKeyClasses(kEdge, 1.0f); // a 441-sample fade
+    constexpr int kFrames = 256;          // a new note before the old one's fade ends
+    unsigned char note = 60;
+    player.midi(0x90, note, 100);
+    player.render(kFrames);
+    for (auto _ : state) {
+        note = note == 60 ? 64 : 60;
+        player.midi(0x90, note, 100);
+        player.render(kFrames);
+    }
+    reportPerFrame(state, kFrames);
+}
+BENCHMARK(BM_TwoVoicesCrossFading);
+
+void BM_EveryFeatureOn(benchmark::State &state)
+{
+    Player player;
+    const struct {
+        VstInt32 index;
+        float value;
+    } settings[] = {
+        {kType1, 0.5f},         {kMode1, 0.6f},     {kType2, 1.0f},       {kMode2, 0.0f},    {kBalance, 0.4f},
+        {kAttack, 0.0f},        {kReverb, 1.0f},    {kPort, 1.0f},        {kPortTime, 1.0f}, {kLfoType, 0.5f},
+        {kLfoSpeed, 0.7f},      {kModDetune, 0.5f}, {kDetuneDepth, 0.9f}, {kModLevel, 1.0f}, {kLevelDepth, 0.2f},
+        {kModPan, 1.0f},        {kPanDepth, 1.0f},  {kModPitch, 1.0f},    {kRepeat, 1.0f},   {kRepeatStep, 1.0f},
+        {kSequenceSpeed, 0.8f},
+    };
+    for (const auto &setting : settings)
+        player.setAllKeyClasses(setting.index, setting.value);
+    for (int step = kFirstNoteStep; step <= kLastNoteStep; ++step)
+        player.setAllKeyClasses(step, static_cast<float>(step % 7) / 6.0f);
+    player.midi(0xE0, 0, 80); // a little bend up
+    player.midi(0x90, 60, 100);
+    player.midi(0x90, 72, 100); // glides an octave for a second, and the first fades
+    player.render(kBlock);
+    for (auto _ : state)
+        player.render(kBlock);
+    reportPerFrame(state, kBlock);
+}
+BENCHMARK(BM_EveryFeatureOn);
+
+} // namespace
+
+BENCHMARK_MAIN();
