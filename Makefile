@@ -55,6 +55,11 @@ test: build asan tsan wine-prefix
 demo: native
 	@echo "demo: built dist/linux-x86_64"
 
+# PNG previews of the editor's bitmaps, for review by eye.
+art-preview: native
+	@mkdir -p $(BUILD)/art
+	$(BUILD)/linux/resources/k77s_art_preview $(BUILD)/linux/resources/art/bitmaps.pack $(BUILD)/art
+
 format:
 	find vst plugin engine editor toolkit resources tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 

@@ -1,0 +1,167 @@
+// k77s_art_preview PACK OUTPUT_DIR: turns the generated bitmap pack into
+// PNG pictures for review by eye:
+//   bitmap_<id>.png   each bitmap as stored,
+//   filmstrips.png    every film strip's images side by side, twice size,
+//   panel.png         the window as a player sees it, with the controls in
+//                     assorted states (panel_x2.png at twice the size,
+//                     panel_zoom_1..6.png in close-up tiles).
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "resources/art/catalogue.h"
+#include "resources/art/control_places.h"
+#include "resources/art/dib.h"
+#include "resources/art/pixel_font.h"
+#include "resources/art_pack.h"
+
+namespace {
+
+// Reads a bitmap back the way the library hands it out.
+bool decodeDib(const BitmapResourceView &view, Canvas *out)
+{
+    if (view.size < size_t(kDibHeaderSize)) return false;
+    auto word = [&](size_t at) {
+        return int(view.dib[at] | view.dib[at + 1] << 8 | view.dib[at + 2] << 16 | view.dib[at + 3] << 24);
+    };
+    int width = word(4), height = word(8), bits = view.dib[14];
+    int bytes = bits / 8;
+    size_t stride = (size_t(width) * bytes + 3) & ~size_t(3);
+    if (view.size < kDibHeaderSize + stride * height) return false;
+    Canvas picture(width, height, Rgb{0, 0, 0});
+    for (int y = 0; y < height; ++y) {
+        const unsigned char *row = view.dib + kDibHeaderSize + stride * (height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            const unsigned char *p = row + size_t(x) * bytes;
+            picture.set(x, y, Rgb{p[2] / 255.0f, p[1] / 255.0f, p[0] / 255.0f});
+        }
+    }
+    *out = picture;
+    return true;
+}
+
+bool writePng(const std::string &path, const Canvas &picture, int zoom = 1)
+{
+    const int width = picture.width() * zoom, height = picture.height() * zoom;
+    std::vector<png_byte> rgb(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            Rgb p = picture.pixel(x / zoom, y / zoom);
+            png_byte *out = &rgb[(size_t(y) * width + x) * 3];
+            out[0] = toByte(p.r), out[1] = toByte(p.g), out[2] = toByte(p.b);
+        }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr)) {
+        std::fprintf(stderr, "k77s_art_preview: cannot write %s: %s\n", path.c_str(), image.message);
+        return false;
+    }
+    return true;
+}
+
+// Film strips laid out as rows of images with their id, name and count.
+Canvas contactSheet(const std::vector<std::pair<const BitmapArt *, Canvas>> &strips)
+{
+    const int sheetWidth = 1400, gap = 3, margin = 8, captionHeight = 14;
+    struct Placed {
+        const Canvas *strip;
+        int imageHeight, image, x, y;
+    };
+    std::vector<Placed> placed;
+    std::vector<std::pair<std::string, int>> captions;
+    int y = margin;
+    for (const auto &[art, strip] : strips) {
+        captions.push_back(
+            {std::to_string(art->id) + "  " + art->name + "  " + std::to_string(art->images) + " images", y});
+        y += captionHeight;
+        int imageHeight = art->height / art->images, x = margin, rowHeight = imageHeight + gap;
+        for (int image = 0; image < art->images; ++image) {
+            if (x + art->width > sheetWidth - margin) x = margin, y += rowHeight;
+            placed.push_back({&strip, imageHeight, image, x, y});
+            x += art->width + gap;
+        }
+        y += rowHeight + margin;
+    }
+    Canvas sheet(sheetWidth, y, hex(0x707478));
+    for (const auto &[text, top] : captions)
+        drawText(sheet, margin, top + 2, text, hex(0xffffff));
+    for (const Placed &p : placed)
+        sheet.blit(p.strip->crop(0, p.image * p.imageHeight, p.strip->width(), p.imageHeight), p.x, p.y);
+    return sheet;
+}
+
+// An image of each control's strip, varied so every kind of state shows.
+int demoImage(size_t placeIndex, const ControlPlace &place, int images)
+{
+    switch (place.bitmapId) {
+    case 139: { // a little melody on the sliders
+        const int offsets[] = {0, 4, 7, 12, 7, 4, 0, -5, -12, -8, -3, 0, 2, 5, 9, 12};
+        return 13 - offsets[(placeIndex - 41) % 16];
+    }
+    case 140: return 12;
+    case 141: return 73;
+    case 142: return 100;
+    case 143: return 11;
+    case 144: return 6;
+    case 145: return 8;
+    case 146: return 6;
+    default: return int((placeIndex * 37 + 11) % size_t(images));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: k77s_art_preview PACK OUTPUT_DIR\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    std::vector<unsigned char> pack((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string dir = argv[2];
+
+    std::vector<std::pair<const BitmapArt *, Canvas>> strips;
+    Canvas panel(1, 1, Rgb{0, 0, 0});
+    for (const BitmapArt &art : bitmapCatalogue()) {
+        BitmapResourceView view{};
+        Canvas picture(1, 1, Rgb{0, 0, 0});
+        if (!findInArtPack(pack.data(), pack.size(), art.id, &view) || !decodeDib(view, &picture)) {
+            std::fprintf(stderr, "k77s_art_preview: bitmap %d missing from %s\n", art.id, argv[1]);
+            return 1;
+        }
+        if (!writePng(dir + "/bitmap_" + std::to_string(art.id) + ".png", picture)) return 1;
+        if (art.images > 1)
+            strips.push_back({&art, picture});
+        else
+            panel = picture;
+    }
+    if (!writePng(dir + "/filmstrips.png", contactSheet(strips), 2)) return 1;
+
+    const auto &places = controlPlaces();
+    for (size_t i = 0; i < places.size(); ++i) {
+        const ControlPlace &place = places[i];
+        for (const auto &[art, strip] : strips) {
+            if (art->id != place.bitmapId) continue;
+            int height = place.bottom - place.top;
+            int image = demoImage(i, place, art->images);
+            panel.blit(strip.crop(0, image * height, strip.width(), height), place.left, place.top);
+        }
+    }
+    if (!writePng(dir + "/panel.png", panel) || !writePng(dir + "/panel_x2.png", panel, 2)) return 1;
+    // Close-ups: the window in six tiles at three times the size.
+    const int tileWidth = panel.width() / 3, tileHeight = panel.height() / 2;
+    for (int tile = 0; tile < 6; ++tile) {
+        Canvas part = panel.crop(tile % 3 * tileWidth, tile / 3 * tileHeight, tileWidth, tileHeight);
+        if (!writePng(dir + "/panel_zoom_" + std::to_string(tile + 1) + ".png", part, 3)) return 1;
+    }
+    std::printf("art previews in %s\n", dir.c_str());
+    return 0;
+}
