@@ -1,0 +1,43 @@
+// Standard MIDI File reader (formats 0 and 1): every track merged into one
+// time-ordered list of channel messages plus the tempo map. Any byte string
+// gives either a song or a ToolError, never undefined behaviour.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace k77s {
+
+struct MidiMessage {
+    uint64_t tick = 0;
+    uint8_t bytes[3] = {0, 0, 0};
+    uint8_t length = 0; // 2 or 3
+};
+
+struct TempoChange {
+    uint64_t tick = 0;
+    uint32_t microsPerQuarter = 500000;
+};
+
+struct MidiSong {
+    int format = 0;
+    int trackCount = 0;
+    // Ticks per quarter note, or 0 when the file counts SMPTE frames.
+    uint32_t ticksPerQuarter = 0;
+    // Ticks per second for SMPTE time division (frames per second x ticks per frame).
+    uint32_t smpteTicksPerSecond = 0;
+    // Sorted by tick; within a tick note ons come last, otherwise track then file order.
+    std::vector<MidiMessage> messages;
+    std::vector<TempoChange> tempos; // sorted by tick; the last at a tick wins
+    uint64_t endTick = 0;            // latest end of track
+};
+
+// Longest song accepted, in ticks; beyond it the file is taken as damaged.
+constexpr uint64_t kMaxSongTicks = uint64_t(1) << 40;
+
+MidiSong parseMidi(const uint8_t *data, size_t size, const std::string &fileName);
+MidiSong readMidiFile(const std::string &path);
+
+} // namespace k77s

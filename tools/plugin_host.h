@@ -1,0 +1,69 @@
+// Loads a VST 2.4 plug-in file the way a DAW does and drives one instance
+// through its effect record: dispatcher requests, parameters, MIDI events
+// and processReplacing. The host callback answers the requests a plug-in
+// may send while rendering offline.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vst/aeffect.h"
+
+namespace k77s {
+
+// The song position the host reports to a plug-in that asks for it.
+struct Transport {
+    double samplePosition = 0;
+    double quarterPosition = 0;
+    double tempo = 120;
+};
+
+class Plugin {
+public:
+    // Loads the file, creates an instance and opens it at the given rate
+    // and block size; every failure is a ToolError naming the file.
+    Plugin(const std::string &path, float sampleRate, int32_t blockSize);
+    ~Plugin();
+    Plugin(const Plugin &) = delete;
+    Plugin &operator=(const Plugin &) = delete;
+
+    const std::string &path() const { return filePath; }
+    AEffect &effect() const { return *record; }
+
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void *ptr = nullptr, float opt = 0.0f);
+    void setParameter(int index, float value);
+    float getParameter(int index);
+
+    std::string effectName();
+    std::string vendorName();
+    std::string productName();
+    std::string parameterName(int index);
+    std::string programName(int index); // without selecting it, where the plug-in allows
+    int currentProgram();
+
+    void setProgram(int index);
+    void setProgramName(const std::string &name);
+
+    void resume();  // effMainsChanged on, effStartProcess
+    void suspend(); // effStopProcess, effMainsChanged off
+
+    // Hands over MIDI messages (deltaFrames within the coming block).
+    void sendMidi(const std::vector<VstMidiEvent> &events);
+    void process(float **outputs, int32_t frames);
+
+    Transport transport;
+
+private:
+    void close();
+
+    std::string filePath;
+    void *library = nullptr;
+    AEffect *record = nullptr;
+    bool resumed = false;
+    std::vector<std::vector<float>> inputBuffers;
+    std::vector<float *> inputPointers;
+    std::vector<uint8_t> eventStorage;
+};
+
+} // namespace k77s

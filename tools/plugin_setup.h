@@ -1,0 +1,31 @@
+// Putting a freshly loaded plug-in into the state the command line asks
+// for: a bank or program file, a program, single parameter values.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/fx_files.h"
+#include "tools/plugin_host.h"
+
+namespace k77s {
+
+struct ParameterSetting {
+    std::string target; // a parameter name as the host sees it, or an index
+    float value = 0.0f;
+};
+
+// Parses NAME_OR_INDEX=VALUE; the value must be a finite number.
+ParameterSetting parseParameterSetting(const std::string &text);
+
+// Finds a parameter by index or by its host name (case-insensitive); a
+// name shared by several parameters is an error that lists their indices.
+int resolveParameter(Plugin &plugin, const std::string &target);
+
+// Loads every program the way a host restores a bank: select it, name it,
+// set each parameter. Ends on the bank's current program.
+void loadBank(Plugin &plugin, const FxBank &bank, const std::string &fileName);
+// Loads one program into the current program.
+void loadProgram(Plugin &plugin, const FxBank &programFile, const std::string &fileName);
+
+} // namespace k77s

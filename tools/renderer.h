@@ -1,0 +1,34 @@
+// Plays a song through a plug-in: each MIDI message goes to the plug-in in
+// the block where its frame falls, with its offset as deltaFrames, and the
+// audio goes block by block to the sink.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "tools/midi_file.h"
+#include "tools/plugin_host.h"
+#include "tools/tempo_map.h"
+
+namespace k77s {
+
+struct RenderSettings {
+    uint32_t sampleRate = 44100;
+    int32_t blockSize = 512;
+    double tailSeconds = 2.0;
+};
+
+// Longest render accepted; a longer song is taken as a damaged file.
+constexpr double kMaxRenderSeconds = 6 * 3600.0;
+
+// Receives channel-major blocks: channels[c][0..frames).
+using AudioSink = std::function<void(float *const *channels, int channelCount, int32_t frames)>;
+using ProgressReport = std::function<void(uint64_t framesDone, uint64_t framesTotal)>;
+
+// Frames the song occupies, its tail included.
+uint64_t renderLength(const MidiSong &song, const TempoMap &tempo, const RenderSettings &settings);
+
+void renderSong(Plugin &plugin, const MidiSong &song, const RenderSettings &settings, const AudioSink &sink,
+                const ProgressReport &progress = nullptr);
+
+} // namespace k77s

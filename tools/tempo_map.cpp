@@ -1,0 +1,88 @@
+#include "tools/tempo_map.h"
+
+#include <algorithm>
+
+namespace k77s {
+
+TempoMap::TempoMap(const MidiSong &song, uint32_t sampleRate)
+    : rate(sampleRate), ticksPerQuarter(song.ticksPerQuarter), smpteTicksPerSecond(song.smpteTicksPerSecond)
+{
+    // 120 quarter notes per minute until the first tempo event.
+    segments.push_back({0, 500000, 0});
+    for (const TempoChange &change : song.tempos) {
+        if (change.tick == 0) {
+            segments.front().microsPerQuarter = change.microsPerQuarter;
+            continue;
+        }
+        unsigned __int128 start = scaledMicrosAt(change.tick);
+        segments.push_back({change.tick, change.microsPerQuarter, start});
+    }
+}
+
+const TempoMap::Segment &TempoMap::segmentAt(uint64_t tick) const
+{
+    auto after = std::upper_bound(segments.begin(), segments.end(), tick,
+                                  [](uint64_t t, const Segment &s) { return t < s.tick; });
+    return *(after - 1);
+}
+
+unsigned __int128 TempoMap::scaledMicrosAt(uint64_t tick) const
+{
+    const Segment &s = segmentAt(tick);
+    return s.micros + (unsigned __int128)(tick - s.tick) * s.microsPerQuarter;
+}
+
+uint64_t TempoMap::frameAt(uint64_t tick) const
+{
+    if (smpteTicksPerSecond != 0) {
+        unsigned __int128 scaled = (unsigned __int128)tick * rate * 2 + smpteTicksPerSecond;
+        return uint64_t(scaled / ((unsigned __int128)smpteTicksPerSecond * 2));
+    }
+    // frames = micros x rate / (1e6 x ticksPerQuarter), rounded half up
+    unsigned __int128 denominator = (unsigned __int128)1000000 * ticksPerQuarter;
+    unsigned __int128 numerator = scaledMicrosAt(tick) * rate * 2 + denominator;
+    return uint64_t(numerator / (denominator * 2));
+}
+
+double TempoMap::secondsAt(uint64_t tick) const
+{
+    if (smpteTicksPerSecond != 0) return double(tick) / smpteTicksPerSecond;
+    return double(scaledMicrosAt(tick)) / (1e6 * ticksPerQuarter);
+}
+
+double TempoMap::tempoAt(uint64_t tick) const
+{
+    if (smpteTicksPerSecond != 0) return 120.0;
+    return 60e6 / segmentAt(tick).microsPerQuarter;
+}
+
+double TempoMap::quarterAt(uint64_t tick) const
+{
+    if (smpteTicksPerSecond != 0) return secondsAt(tick) * 2.0;
+    return double(tick) / ticksPerQuarter;
+}
+
+const TempoMap::Segment &TempoMap::segmentAtSeconds(double seconds) const
+{
+    double scaled = seconds * 1e6 * ticksPerQuarter;
+    size_t found = 0;
+    for (size_t i = 1; i < segments.size() && double(segments[i].micros) <= scaled; ++i)
+        found = i;
+    return segments[found];
+}
+
+double TempoMap::quarterAtSeconds(double seconds) const
+{
+    if (smpteTicksPerSecond != 0) return seconds * 2.0;
+    const Segment &s = segmentAtSeconds(seconds);
+    double ticks = double(s.tick) + (seconds * 1e6 * ticksPerQuarter - double(s.micros)) / s.microsPerQuarter;
+    return ticks / ticksPerQuarter;
+}
+
+double TempoMap::tempoAtSeconds(double seconds) const
+{
+    if (smpteTicksPerSecond != 0) return 120.0;
+    return 60e6 / segmentAtSeconds(seconds).microsPerQuarter;
+}
+
+} // namespace k77s
