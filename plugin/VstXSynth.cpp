@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "editor/sd_editor.h"
+
 VstXSynth::VstXSynth(audioMasterCallback audioMaster)
     : AudioEffectX(audioMaster, kNumPrograms, kNumParams), engine(*this, currentBlock, keyClassBlocks)
 {
@@ -18,6 +20,8 @@ VstXSynth::VstXSynth(audioMasterCallback audioMaster)
         setUniqueID(fourCharCode('C', 'K', '7', '7'));
     }
     engine.initEngine();
+    // Last: the editor registers itself with the effect as it is built.
+    editorWindow = new (std::nothrow) SDEditor(this);
 }
 
 VstXSynth::~VstXSynth() = default;
@@ -40,4 +44,7 @@ void VstXSynth::processReplacing(float**, float** outputs, VstInt32 sampleFrames
     engine.processReplacing(outputs, sampleFrames);
 }
 
-void VstXSynth::notifyEditor(VstInt32, float) {}
+void VstXSynth::notifyEditor(VstInt32 index, float value)
+{
+    if (editorWindow) editorWindow->setParameter(index, value);
+}

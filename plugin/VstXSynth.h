@@ -9,6 +9,8 @@
 #include "plugin/program_record.h"
 #include "vst/audioeffect.h"
 
+class SDEditor;
+
 class VstXSynth : public AudioEffectX {
 public:
     explicit VstXSynth(audioMasterCallback audioMaster);
@@ -54,4 +56,6 @@ private:
     ParameterBlock currentBlock;
     ParameterBlock keyClassBlocks[kNumKeyClasses];
     SoundEngine engine;
+    // Owned through the base's editor field; typed here for parameter news.
+    SDEditor* editorWindow = nullptr;
 };

@@ -33,8 +33,10 @@ void VstXSynth::setParameter(VstInt32 index, float value)
 {
     if (static_cast<uint32_t>(index) <= kNumParams - 1 && programs) {
         const float stored = storedValue(index, value);
-        ParameterBlock& programBlock = programs[curProgram].params;
-        if (curProgram <= kNumKeyClasses - 1) keyClassBlocks[curProgram].set(index, stored);
+        // Read once: a program change on another thread may move it meanwhile.
+        const VstInt32 program = curProgram;
+        ParameterBlock& programBlock = programs[program].params;
+        if (program <= kNumKeyClasses - 1) keyClassBlocks[program].set(index, stored);
         programBlock.set(index, stored);
         currentBlock.set(index, stored);
 

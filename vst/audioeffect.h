@@ -2,6 +2,8 @@
 // the dispatcher, the record's function entries and the requests to the host.
 #pragma once
 
+#include <atomic>
+
 #include "vst/aeffect.h"
 #include "vst/aeffeditor.h"
 
@@ -67,7 +69,9 @@ protected:
     VstInt32 blockSize = 1024;
     VstInt32 numPrograms;
     VstInt32 numParams;
-    VstInt32 curProgram = 0;
+    // Read by the audio thread's parameter changes while a program change
+    // on the user-interface thread writes it.
+    std::atomic<VstInt32> curProgram{0};
     AEffect cEffect;
 };
 

@@ -1,0 +1,108 @@
+#include "toolkit/aeffguieditor.h"
+
+#include "toolkit/tick_clock.h"
+#include "vst/audioeffect.h"
+
+#if defined(_WIN32)
+#include <ole2.h>
+#endif
+
+namespace {
+
+// doIdleStuff redraws at most this often during a drag.
+constexpr uint32_t kIdleIntervalTicks = 25;
+
+} // namespace
+
+std::atomic<VstInt32> AEffGUIEditor::knobMode{0};
+
+AEffGUIEditor::AEffGUIEditor(AudioEffect *effect) : AEffEditor(effect), lastIdleTicks(currentTicks())
+{
+    if (effect) effect->setEditor(this);
+#if defined(_WIN32)
+    OleInitialize(nullptr);
+#endif
+}
+
+AEffGUIEditor::~AEffGUIEditor()
+{
+#if defined(_WIN32)
+    OleUninitialize();
+#endif
+}
+
+bool AEffGUIEditor::getRect(ERect **rectOut)
+{
+    if (!rectOut) return false;
+    *rectOut = &rect;
+    return true;
+}
+
+bool AEffGUIEditor::open(void *ptr)
+{
+    systemWindow = ptr;
+    return true;
+}
+
+void AEffGUIEditor::close()
+{
+    closeFrame();
+    systemWindow = nullptr;
+}
+
+void AEffGUIEditor::closeFrame()
+{
+    delete frame.retire();
+}
+
+void AEffGUIEditor::idle()
+{
+    if (inIdle) return;
+    inIdle = true;
+    if (CFrame *openFrame = frame.get()) openFrame->idle();
+    inIdle = false;
+}
+
+bool AEffGUIEditor::onKeyDown(VstKeyCode &key)
+{
+    CFrame *openFrame = frame.get();
+    return openFrame && openFrame->onKeyDown(key);
+}
+
+bool AEffGUIEditor::onKeyUp(VstKeyCode &key)
+{
+    CFrame *openFrame = frame.get();
+    return openFrame && openFrame->onKeyUp(key);
+}
+
+bool AEffGUIEditor::onWheel(float distance)
+{
+    CFrame *openFrame = frame.get();
+    if (!openFrame) return false;
+    return openFrame->onWheel(openFrame->getPlatformWindow().getMousePosition(), distance, 0);
+}
+
+bool AEffGUIEditor::setKnobMode(VstInt32 mode)
+{
+    knobMode.store(mode, std::memory_order_relaxed);
+    return true;
+}
+
+bool AEffGUIEditor::beginEdit(VstInt32 index)
+{
+    return effect && effect->beginEdit(index);
+}
+
+bool AEffGUIEditor::endEdit(VstInt32 index)
+{
+    return effect && effect->endEdit(index);
+}
+
+void AEffGUIEditor::doIdleStuff()
+{
+    const uint32_t now = currentTicks();
+    if (now - lastIdleTicks < kIdleIntervalTicks) return;
+    lastIdleTicks = now;
+    idle();
+    if (effect) effect->masterIdle();
+}

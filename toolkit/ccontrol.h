@@ -1,0 +1,106 @@
+// Views and controls. A view has a rectangle in its frame and draws itself;
+// a control adds what a parameter needs: a tag (the parameter index), a
+// value, a listener told of every change the user makes, and a film-strip
+// bitmap from which it draws one image.
+//
+// The value may be set from any thread (the audio thread moves the level
+// meters), so it is an individually atomic float; drawing happens only on
+// the user-interface thread, which compares it with the value last drawn.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "toolkit/cbitmap.h"
+#include "toolkit/geometry.h"
+#include "vst/aeffect.h"
+
+class CControl;
+class CDrawContext;
+class CFrame;
+
+class CControlListener {
+public:
+    virtual void valueChanged(CDrawContext *context, CControl *control) = 0;
+    // Modifier clicks are handled by the controls themselves.
+    virtual int32_t controlModifierClicked(CDrawContext *, CControl *, int) { return 0; }
+
+protected:
+    ~CControlListener() = default;
+};
+
+class CView {
+public:
+    explicit CView(const CRect &size) : size(size) {}
+    virtual ~CView() = default;
+    CView(const CView &) = delete;
+    CView &operator=(const CView &) = delete;
+
+    const CRect &getViewSize() const { return size; }
+    CFrame *getFrame() const { return frame; }
+    void attached(CFrame *parent) { frame = parent; }
+
+    virtual void draw(CDrawContext &context) = 0;
+    virtual bool isDirty() const { return dirty.load(std::memory_order_relaxed); }
+    virtual void setDirty(bool state = true) { dirty.store(state, std::memory_order_relaxed); }
+
+    // Input, in frame coordinates. A view that takes the mouse down gets the
+    // moves and the release of that gesture, wherever the pointer goes.
+    virtual bool onMouseDown(CPoint, int) { return false; }
+    virtual void onMouseMoved(CPoint, int) {}
+    virtual void onMouseUp(CPoint, int) {}
+    virtual bool onWheel(CPoint, float, int) { return false; }
+    virtual bool onKeyDown(VstKeyCode &) { return false; }
+    virtual bool onKeyUp(VstKeyCode &) { return false; }
+
+protected:
+    CRect size;
+    CFrame *frame = nullptr;
+    std::atomic<bool> dirty{false};
+};
+
+class CControl : public CView {
+public:
+    CControl(const CRect &size, CControlListener *listener, int32_t tag, CBitmap *background, CPoint offset);
+    ~CControl() override;
+
+    int32_t getTag() const { return tag; }
+    CBitmap *getBackground() const { return background; }
+    virtual void setValue(float newValue) { value.store(newValue, std::memory_order_relaxed); }
+    float getValue() const { return value.load(std::memory_order_relaxed); }
+
+    // Dirty when marked so or when the value differs from the one last drawn.
+    bool isDirty() const override;
+
+    // The film strip: images of the control's height stacked vertically.
+    int getImageCount() const;
+    virtual int imageForValue(float shownValue) const = 0;
+    // The image the last draw showed, -1 before the first.
+    int getDrawnImage() const { return drawnImage; }
+
+    void draw(CDrawContext &context) override;
+
+protected:
+    // One gesture of the user: begin, every change, end.
+    void beginEdit();
+    void endEdit();
+    void reportChange();
+    // begin, set, report, end: a change made in one step (wheel, key, reset).
+    void changeInOneStep(float newValue);
+
+    CControlListener *listener;
+    int32_t tag;
+    CBitmap *background;
+    CPoint offset;
+    std::atomic<float> value{0.0f};
+
+private:
+    float drawnValue = 0.0f;
+    int drawnImage = -1;
+};
+
+// Values a control's image rule may see from the outside world: anything.
+inline float limitToUnit(float v)
+{
+    return v > 1.0f ? 1.0f : (v > 0.0f ? v : 0.0f);
+}

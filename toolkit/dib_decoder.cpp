@@ -1,0 +1,57 @@
+#include "toolkit/dib_decoder.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+constexpr size_t kInfoHeaderSize = 40;
+constexpr int kLargestSide = 1 << 15;
+
+uint32_t readUnsigned(const unsigned char *bytes, int count)
+{
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+int32_t readSigned32(const unsigned char *bytes)
+{
+    return static_cast<int32_t>(readUnsigned(bytes, 4));
+}
+
+} // namespace
+
+bool decodeDib(const unsigned char *dib, size_t size, PixelImage &image)
+{
+    if (!dib || size < kInfoHeaderSize || readUnsigned(dib, 4) != kInfoHeaderSize) return false;
+    const int32_t width = readSigned32(dib + 4);
+    const int32_t storedHeight = readSigned32(dib + 8);
+    const uint32_t planes = readUnsigned(dib + 12, 2);
+    const uint32_t bitsPerPixel = readUnsigned(dib + 14, 2);
+    const uint32_t compression = readUnsigned(dib + 16, 4);
+    const uint32_t coloursUsed = readUnsigned(dib + 32, 4);
+    if (planes != 1 || compression != 0 || coloursUsed != 0) return false;
+    if (bitsPerPixel != 24 && bitsPerPixel != 32) return false;
+    // A negative height marks rows stored top-down.
+    const bool bottomUp = storedHeight > 0;
+    const int64_t height = bottomUp ? storedHeight : -static_cast<int64_t>(storedHeight);
+    if (width <= 0 || width > kLargestSide || height <= 0 || height > kLargestSide) return false;
+
+    const size_t bytesPerPixel = bitsPerPixel / 8;
+    const size_t stride = (static_cast<size_t>(width) * bytesPerPixel + 3) & ~static_cast<size_t>(3);
+    if ((size - kInfoHeaderSize) / stride < static_cast<size_t>(height)) return false;
+
+    PixelImage decoded(width, static_cast<int>(height));
+    const unsigned char *rows = dib + kInfoHeaderSize;
+    for (int y = 0; y < decoded.height(); ++y) {
+        const int storedRow = bottomUp ? decoded.height() - 1 - y : y;
+        const unsigned char *source = rows + stride * static_cast<size_t>(storedRow);
+        uint32_t *destination = decoded.row(y);
+        for (int x = 0; x < width; ++x, source += bytesPerPixel)
+            destination[x] = (uint32_t{source[2]} << 16) | (uint32_t{source[1]} << 8) | source[0];
+    }
+    image = std::move(decoded);
+    return true;
+}
