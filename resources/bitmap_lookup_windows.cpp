@@ -1,21 +1,30 @@
 // Windows: the bitmaps are the library's own bitmap resources.
 #include <windows.h>
 
-#include "plugin/module_handle.h"
 #include "resources/bitmap_resources.h"
 
 namespace {
 
 constexpr WORD kResourceLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US); // 1033
 
+// The module this code is linked into: the plug-in DLL (the same handle its
+// DllMain receives), or a test program that links the resources in. Asking
+// by address keeps this library free of a link-time tie to the entry point.
+HMODULE ownModule()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&ownModule), &module);
+    return module;
+}
+
 } // namespace
 
 bool findBitmapResource(int id, BitmapResourceView *view)
 {
-    HMODULE module = static_cast<HMODULE>(moduleInstanceHandle);
+    HMODULE module = ownModule();
     if (!module) return false;
     HRSRC found = FindResourceExA(module, MAKEINTRESOURCEA(2) /* RT_BITMAP */, MAKEINTRESOURCEA(id), kResourceLanguage);
-    if (!found) found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2));
     if (!found) return false;
     HGLOBAL loaded = LoadResource(module, found);
     const void *bytes = loaded ? LockResource(loaded) : nullptr;

@@ -1,0 +1,111 @@
+// Every built library carries the nineteen bitmaps with the ids, sizes,
+// depths and image counts the editor's controls depend on, stored as a
+// Windows bitmap resource stores them, and all carry the same pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/art_bitmap_files.h"
+#include "tests/art_expectations.h"
+
+namespace {
+
+struct Source {
+    const char *name;
+    const char *pathVariable; // environment variable naming the file; null for the linked-in library
+    bool windows;
+    bool optional; // skipped when the file has not been built
+};
+
+// The build names the library files it checks; a Windows build checks only
+// what it links in.
+const Source kSources[] = {
+    {"linked", nullptr, false, false},
+    {"linux_so", "K77S_ART_SO", false, false},
+    {"windows_x86", "K77S_ART_DLL32", true, true},
+    {"windows_x86_64", "K77S_ART_DLL64", true, true},
+};
+
+class ArtInLibrary : public ::testing::TestWithParam<Source> {
+protected:
+    void SetUp() override
+    {
+        const Source &source = GetParam();
+        if (!source.pathVariable) {
+            set_ = bitmapsLinkedIn();
+            return;
+        }
+        const char *path = std::getenv(source.pathVariable);
+        if (!path) GTEST_SKIP() << source.pathVariable << " names no file in this build";
+        Bytes file = readWholeFile(path);
+        if (file.empty() && source.optional) GTEST_SKIP() << path << " is not built";
+        ASSERT_FALSE(file.empty()) << path;
+        set_ = source.windows ? bitmapsOfWindowsDll(file) : bitmapsOfLinuxLibrary(file);
+        ASSERT_EQ(set_.problem, "") << path;
+    }
+
+    BitmapSet set_;
+};
+
+TEST_P(ArtInLibrary, HoldsExactlyTheNineteenBitmaps)
+{
+    std::vector<int> ids;
+    for (const auto &[id, bytes] : set_.bitmaps)
+        ids.push_back(id);
+    std::vector<int> expected;
+    for (const ExpectedBitmap &e : kExpectedBitmaps)
+        expected.push_back(e.id);
+    EXPECT_EQ(ids, expected);
+}
+
+TEST_P(ArtInLibrary, EachBitmapIsAnUncompressedDibOfItsCatalogueSize)
+{
+    for (const ExpectedBitmap &e : kExpectedBitmaps) {
+        SCOPED_TRACE("bitmap " + std::to_string(e.id));
+        auto found = set_.bitmaps.find(e.id);
+        ASSERT_NE(found, set_.bitmaps.end());
+        Dib dib = parseDib(found->second);
+        EXPECT_EQ(dib.headerSize, 40);
+        EXPECT_EQ(dib.width, e.width);
+        EXPECT_EQ(dib.height, e.height); // positive: rows bottom-up
+        EXPECT_EQ(dib.planes, 1);
+        EXPECT_EQ(dib.bitsPerPixel, e.bitsPerPixel);
+        EXPECT_EQ(dib.compression, 0);
+        EXPECT_EQ(dib.coloursUsed, 0);
+        EXPECT_TRUE(dib.complete);
+        // The controls take their image count from the height.
+        EXPECT_EQ(dib.height % e.imageHeight, 0);
+        EXPECT_EQ(dib.height / e.imageHeight, e.images);
+    }
+}
+
+TEST_P(ArtInLibrary, EveryPixelIsOpaque)
+{
+    for (const ExpectedBitmap &e : kExpectedBitmaps) {
+        if (e.bitsPerPixel != 32) continue;
+        Dib dib = parseDib(set_.bitmaps[e.id]);
+        ASSERT_TRUE(dib.complete) << e.id;
+        int transparent = 0;
+        for (int y = 0; y < dib.height; ++y)
+            for (int x = 0; x < dib.width; ++x)
+                transparent += dib.fourthByte(x, y) != 0xff;
+        EXPECT_EQ(transparent, 0) << "bitmap " << e.id;
+    }
+}
+
+TEST_P(ArtInLibrary, CarriesTheSamePixelsAsEveryOtherBuild)
+{
+    BitmapSet reference = bitmapsLinkedIn();
+    for (const ExpectedBitmap &e : kExpectedBitmaps) {
+        const Bytes &mine = set_.bitmaps[e.id];
+        const Bytes &theirs = reference.bitmaps[e.id];
+        // Resources may be padded to a multiple of 4 or 8 bytes.
+        ASSERT_GE(mine.size(), theirs.size()) << e.id;
+        EXPECT_TRUE(std::equal(theirs.begin(), theirs.end(), mine.begin())) << "bitmap " << e.id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, ArtInLibrary, ::testing::ValuesIn(kSources),
+                         [](const ::testing::TestParamInfo<Source> &info) { return std::string(info.param.name); });
+
+} // namespace

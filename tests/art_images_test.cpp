@@ -1,0 +1,116 @@
+// The film strips show what their images mean: every image differs from
+// its neighbours except where two indices show the same thing, lamps and
+// meter segments light in order, and slider caps sit in their click zones.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "tests/art_bitmap_files.h"
+#include "tests/art_expectations.h"
+
+namespace {
+
+class ArtImages : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { set_ = new BitmapSet(bitmapsLinkedIn()); }
+    static void TearDownTestSuite() { delete set_; }
+
+    static Dib strip(int id) { return parseDib(set_->bitmaps[id]); }
+
+    static bool sameImage(const Dib &dib, int imageHeight, int a, int b)
+    {
+        for (int y = 0; y < imageHeight; ++y)
+            for (int x = 0; x < dib.width; ++x)
+                if (dib.rgb(x, a * imageHeight + y) != dib.rgb(x, b * imageHeight + y)) return false;
+        return true;
+    }
+
+    static BitmapSet *set_;
+};
+
+BitmapSet *ArtImages::set_ = nullptr;
+
+int red(uint32_t rgb)
+{
+    return int(rgb >> 16) & 0xff;
+}
+int brightest(uint32_t rgb)
+{
+    return std::max({int(rgb >> 16) & 0xff, int(rgb >> 8) & 0xff, int(rgb) & 0xff});
+}
+
+TEST_F(ArtImages, NeighbouringImagesDifferExceptThoseThatShowTheSameThing)
+{
+    // Images 0 and 1 of the step slider, the step display and the offset
+    // display stand for the same thing (top position, step 1-1, +12).
+    const std::set<std::pair<int, int>> alike = {{139, 0}, {143, 0}, {144, 0}};
+    for (const ExpectedBitmap &e : kExpectedBitmaps) {
+        if (e.images < 2) continue;
+        Dib dib = strip(e.id);
+        ASSERT_TRUE(dib.complete) << e.id;
+        for (int image = 0; image + 1 < e.images; ++image) {
+            bool expectAlike = alike.count({e.id, image}) > 0;
+            EXPECT_EQ(sameImage(dib, e.imageHeight, image, image + 1), expectAlike)
+                << "bitmap " << e.id << ", images " << image << " and " << image + 1;
+        }
+    }
+}
+
+TEST_F(ArtImages, RepeatBarLightsTheFirstKLampsUnderTheirSteps)
+{
+    Dib bar = strip(140);
+    ASSERT_TRUE(bar.complete);
+    for (int image = 0; image <= 32; ++image) {
+        for (int lamp = 0; lamp < 32; ++lamp) {
+            // The bar starts at the first step's left edge; each lamp is
+            // centred under its step switch.
+            int centreX = 20 * lamp + 4 * (lamp / 8) + 8;
+            int level = red(bar.rgb(centreX, image * 16 + 8));
+            if (lamp < image) {
+                EXPECT_GT(level, 200) << "image " << image << ", lamp " << lamp << " should be lit";
+            } else {
+                EXPECT_LT(level, 150) << "image " << image << ", lamp " << lamp << " should be dark";
+            }
+        }
+    }
+}
+
+TEST_F(ArtImages, LevelMetersLightOneMoreSegmentPerImage)
+{
+    for (int id : {145, 146}) {
+        Dib meter = strip(id);
+        ASSERT_TRUE(meter.complete);
+        int previous = -1;
+        for (int image = 0; image < 12; ++image) {
+            int lit = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 16; ++x)
+                    lit += brightest(meter.rgb(x, image * 40 + y)) > 180;
+            if (image == 0) {
+                EXPECT_EQ(lit, 0) << "an empty meter shows no lit segment";
+            }
+            EXPECT_GT(lit, previous) << "bitmap " << id << ", image " << image;
+            previous = lit;
+        }
+    }
+}
+
+TEST_F(ArtImages, StepSliderCapSitsInTheZoneThatSelectsItsPosition)
+{
+    Dib slider = strip(139);
+    ASSERT_TRUE(slider.complete);
+    const double zone = 112.0 / 26.0;
+    for (int image = 1; image < 26; ++image) {
+        // The cap's bright index line, left of the slot.
+        int capRow = -1;
+        for (int y = 0; y < 112 && capRow < 0; ++y)
+            if (red(slider.rgb(3, image * 112 + y)) > 240) capRow = y;
+        ASSERT_GE(capRow, 0) << "image " << image << " shows no cap";
+        EXPECT_GE(capRow, image * zone - 0.5) << "image " << image;
+        EXPECT_LT(capRow, (image + 1) * zone + 0.5) << "image " << image;
+    }
+}
+
+} // namespace
