@@ -7,8 +7,11 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "toolkit/key_codes.h"
 
@@ -154,6 +157,20 @@ unsigned long scaleChannel(uint32_t value8, const ChannelLayout &layout)
 {
     const unsigned long top = (1ul << layout.bits) - 1;
     return ((value8 * top + 127) / 255) << layout.shift;
+}
+
+// A server busy accepting other clients refuses a connection for a moment
+// (EAGAIN) rather than queueing it; a few tries ride that out.
+Display *openDisplay()
+{
+    constexpr int kAttempts = 8;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        errno = 0;
+        if (Display *display = XOpenDisplay(nullptr)) return display;
+        if (errno != EAGAIN) return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 << attempt / 2));
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -364,7 +381,7 @@ std::unique_ptr<X11Window> X11Window::create(unsigned long parent, int width, in
 {
     if (parent == 0 || width <= 0 || height <= 0) return nullptr;
     auto connection = std::make_unique<Connection>();
-    connection->display = XOpenDisplay(nullptr);
+    connection->display = openDisplay();
     if (!connection->display || !connection->open(parent, width, height, options)) return nullptr;
     return std::unique_ptr<X11Window>(new X11Window(width, height, sink, std::move(connection)));
 }

@@ -1,0 +1,145 @@
+#include "tests/window_test_support.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "tests/editor_fixture.h"
+
+namespace {
+
+constexpr int kParameterCount = 100;
+
+bool isMonitor(int index)
+{
+    return index == 24 || index == 31 || (index >= 67 && index <= 70);
+}
+
+uint32_t crc32Of(const unsigned char *bytes, size_t length, uint32_t crc = 0)
+{
+    crc = ~crc;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendBigEndian(std::vector<unsigned char> &out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+void appendChunk(std::vector<unsigned char> &file, const char *type, const std::vector<unsigned char> &data)
+{
+    appendBigEndian(file, static_cast<uint32_t>(data.size()));
+    std::vector<unsigned char> typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    file.insert(file.end(), typed.begin(), typed.end());
+    appendBigEndian(file, crc32Of(typed.data(), typed.size()));
+}
+
+// A zlib stream of stored (uncompressed) blocks: no library needed, which
+// keeps the Windows test builds as plain as the native one.
+std::vector<unsigned char> zlibStored(const std::vector<unsigned char> &raw)
+{
+    std::vector<unsigned char> out{0x78, 0x01};
+    uint32_t a = 1, b = 0;
+    for (unsigned char byte : raw) {
+        a = (a + byte) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    size_t done = 0;
+    do {
+        const size_t length = raw.size() - done < 65535 ? raw.size() - done : 65535;
+        out.push_back(done + length == raw.size() ? 1 : 0);
+        out.push_back(static_cast<unsigned char>(length & 0xff));
+        out.push_back(static_cast<unsigned char>(length >> 8));
+        out.push_back(static_cast<unsigned char>(~length & 0xff));
+        out.push_back(static_cast<unsigned char>((~length >> 8) & 0xff));
+        out.insert(out.end(), raw.begin() + static_cast<long>(done), raw.begin() + static_cast<long>(done + length));
+        done += length;
+    } while (done < raw.size());
+    appendBigEndian(out, (b << 16) | a);
+    return out;
+}
+
+} // namespace
+
+void copyParameters(const std::function<float(int)> &from, const std::function<void(int, float)> &to)
+{
+    for (int index = 0; index < kParameterCount; ++index)
+        if (!isMonitor(index)) to(index, from(index));
+    for (int index = 0; index < kParameterCount; ++index)
+        if (isMonitor(index)) to(index, from(index));
+}
+
+PixelImage offscreenEditorPicture(const std::function<float(int)> &parameters)
+{
+    EditorInstance reference;
+    copyParameters(parameters, [&](int index, float value) { reference.setParameter(index, value); });
+    if (!reference.open()) return PixelImage();
+    reference.idle();
+    return reference.window().pixels();
+}
+
+::testing::AssertionResult samePicture(const PixelImage &shown, const PixelImage &expected)
+{
+    if (shown.width() != expected.width() || shown.height() != expected.height())
+        return ::testing::AssertionFailure() << "size " << shown.width() << " x " << shown.height() << ", expected "
+                                             << expected.width() << " x " << expected.height();
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) == expected.pixel(x, y)) continue;
+            if (differing++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
+        }
+    }
+    if (differing == 0) return ::testing::AssertionSuccess();
+    char first[96];
+    std::snprintf(first, sizeof first, "first at (%d, %d): 0x%06x, expected 0x%06x", firstX, firstY,
+                  static_cast<unsigned>(shown.pixel(firstX, firstY)),
+                  static_cast<unsigned>(expected.pixel(firstX, firstY)));
+    return ::testing::AssertionFailure() << differing << " pixels differ, " << first;
+}
+
+std::string screenshotPath(const std::string &fileName)
+{
+    std::string folder = K77S_SCREENSHOT_DIR;
+#if defined(_WIN32)
+    // Wine shows the Unix root as drive Z:.
+    if (!folder.empty() && folder[0] == '/') folder = "Z:" + folder;
+#endif
+    return folder + "/" + fileName;
+}
+
+bool writePng(const std::string &path, const PixelImage &image)
+{
+    std::vector<unsigned char> header;
+    appendBigEndian(header, static_cast<uint32_t>(image.width()));
+    appendBigEndian(header, static_cast<uint32_t>(image.height()));
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB
+    std::vector<unsigned char> raw;
+    raw.reserve(static_cast<size_t>(image.height()) * (1 + 3 * static_cast<size_t>(image.width())));
+    for (int y = 0; y < image.height(); ++y) {
+        raw.push_back(0); // no filter
+        for (int x = 0; x < image.width(); ++x) {
+            const uint32_t pixel = image.pixel(x, y);
+            raw.insert(raw.end(), {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                                   static_cast<unsigned char>(pixel)});
+        }
+    }
+    std::vector<unsigned char> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    appendChunk(file, "IHDR", header);
+    appendChunk(file, "IDAT", zlibStored(raw));
+    appendChunk(file, "IEND", {});
+    FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    return std::fclose(out) == 0 && written;
+}
