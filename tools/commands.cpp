@@ -11,6 +11,7 @@ const std::vector<Command> &commandTable()
         {"render", "Render a MIDI song through the plug-in to a WAV file", setupRender},
         {"info", "Show what a host sees of the plug-in", setupInfo},
         {"bank", "Build a bank file from its text form, or print a bank as text", setupBank},
+        {"shot", "Draw the editor window as a PNG picture", setupShot},
     };
     return table;
 }

@@ -24,6 +24,7 @@ const std::vector<Command> &commandTable();
 std::function<void()> setupRender(CLI::App &command);
 std::function<void()> setupInfo(CLI::App &command);
 std::function<void()> setupBank(CLI::App &command);
+std::function<void()> setupShot(CLI::App &command);
 
 // The plug-in beside the k77s executable.
 std::string defaultPluginPath();

@@ -1,0 +1,161 @@
+// k77s shot: the editor window as a PNG picture. The plug-in file is set up
+// as the command line asks (bank, program, parameters) exactly as the other
+// commands do; its current values are then shown in the editor, built in
+// this process and drawn offscreen.
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/sd_editor.h"
+#include "plugin/VstXSynth.h"
+#include "toolkit/offscreen_window.h"
+#include "tools/commands.h"
+#include "tools/file_io.h"
+#include "tools/plugin_setup.h"
+#include "tools/tool_error.h"
+
+namespace k77s {
+
+namespace {
+
+struct ShotOptions {
+    std::string outputPath;
+    std::string pluginPath = defaultPluginPath();
+    std::string bankPath;
+    int program = -1;
+    std::vector<std::string> settings;
+};
+
+// The monitors go last: every other change rewrites them.
+constexpr int kMonitorIndices[] = {24, 31, 67, 68, 69, 70};
+
+bool isMonitor(int index)
+{
+    for (int monitor : kMonitorIndices)
+        if (monitor == index) return true;
+    return false;
+}
+
+VstIntPtr VSTCALLBACK quietHost(AEffect *, VstInt32 opcode, VstInt32, VstIntPtr, void *, float)
+{
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+// Shows the values in a fresh instance's editor and copies the window.
+PixelImage drawEditor(int program, const std::vector<float> &values)
+{
+    setOffscreenWindowsOnly(true);
+    auto *effect = new VstXSynth(quietHost);
+    AEffect *record = effect->getAeffect();
+    record->dispatcher(record, effSetProgram, 0, program, nullptr, 0.0f);
+    for (int index = 0; index < int(values.size()); ++index)
+        if (!isMonitor(index)) record->setParameter(record, index, values[size_t(index)]);
+    for (int index : kMonitorIndices)
+        if (index < int(values.size())) record->setParameter(record, index, values[size_t(index)]);
+
+    static int parentWindow;
+    record->dispatcher(record, effEditOpen, 0, 0, &parentWindow, 0.0f);
+    record->dispatcher(record, effEditIdle, 0, 0, nullptr, 0.0f);
+    auto *editor = dynamic_cast<SDEditor *>(effect->getEditor());
+    PixelImage pixels;
+    if (editor && editor->getFrame())
+        pixels = dynamic_cast<OffscreenWindow &>(editor->getFrame()->getPlatformWindow()).pixels();
+    record->dispatcher(record, effEditClose, 0, 0, nullptr, 0.0f);
+    record->dispatcher(record, effClose, 0, 0, nullptr, 0.0f);
+    return pixels;
+}
+
+void appendBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto *bytes = static_cast<std::vector<uint8_t> *>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+std::vector<uint8_t> pngBytes(const PixelImage &pixels, const std::string &outputPath)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw ToolError(outputPath, "cannot start the PNG encoder");
+    }
+    std::vector<uint8_t> bytes;
+    std::vector<png_byte> row(size_t(pixels.width()) * 3);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw ToolError(outputPath, "cannot encode the picture");
+    }
+    png_set_write_fn(png, &bytes, appendBytes, nullptr);
+    png_set_IHDR(png, info, png_uint_32(pixels.width()), png_uint_32(pixels.height()), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const uint32_t *source = pixels.row(y);
+        for (int x = 0; x < pixels.width(); ++x) {
+            row[size_t(x) * 3] = png_byte(source[x] >> 16);
+            row[size_t(x) * 3 + 1] = png_byte(source[x] >> 8);
+            row[size_t(x) * 3 + 2] = png_byte(source[x]);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+void runShot(const ShotOptions &options)
+{
+    // Every input is read and checked before anything is written.
+    FxBank bank;
+    bool programFile = false;
+    if (!options.bankPath.empty()) {
+        std::vector<uint8_t> bytes = readWholeFile(options.bankPath, size_t(64) << 20);
+        programFile = fxKindOf(bytes, options.bankPath) == FxKind::program;
+        bank = programFile ? parseFxProgram(bytes, options.bankPath) : parseFxBank(bytes, options.bankPath);
+    }
+    std::vector<ParameterSetting> settings;
+    for (const std::string &text : options.settings)
+        settings.push_back(parseParameterSetting(text));
+
+    Plugin plugin(options.pluginPath, 44100.0f, 512);
+    if (!options.bankPath.empty() && !programFile) loadBank(plugin, bank, options.bankPath);
+    if (options.program >= 0) {
+        if (options.program >= plugin.effect().numPrograms)
+            throw ToolError("--program " + std::to_string(options.program),
+                            "the plug-in has programs 0.." + std::to_string(plugin.effect().numPrograms - 1));
+        plugin.setProgram(options.program);
+    }
+    if (programFile) loadProgram(plugin, bank, options.bankPath);
+    for (const ParameterSetting &setting : settings)
+        plugin.setParameter(resolveParameter(plugin, setting.target), setting.value);
+
+    std::vector<float> values(size_t(plugin.effect().numParams));
+    for (int index = 0; index < int(values.size()); ++index)
+        values[size_t(index)] = plugin.getParameter(index);
+    const PixelImage pixels = drawEditor(plugin.currentProgram(), values);
+    if (pixels.width() == 0) throw ToolError(options.outputPath, "the editor drew no picture");
+
+    PendingOutput output(options.outputPath);
+    output.write(pngBytes(pixels, options.outputPath));
+    output.commit();
+    std::fprintf(stderr, "k77s: wrote the %dx%d editor window to %s\n", pixels.width(), pixels.height(),
+                 options.outputPath.c_str());
+}
+
+} // namespace
+
+std::function<void()> setupShot(CLI::App &command)
+{
+    auto options = std::make_shared<ShotOptions>();
+    command.add_option("-o,--output", options->outputPath, "PNG file to write")->required();
+    command.add_option("--plugin", options->pluginPath, "VST 2.4 instrument (default: ChiptopiaK77S.so beside k77s)");
+    command.add_option("--bank", options->bankPath, "bank (.fxb) or program (.fxp) file to load first");
+    command.add_option("--program", options->program, "program to show")->check(CLI::Range(0, 1 << 20));
+    command.add_option("--set", options->settings, "NAME_OR_INDEX=VALUE: set a parameter (repeatable)");
+    return [options] { runShot(*options); };
+}
+
+} // namespace k77s
