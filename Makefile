@@ -53,6 +53,7 @@ test: build asan tsan wine-prefix
 	sh scripts/run-tests.sh $(BUILD)
 
 demo: native
+	$(ROOT)/dist/linux-x86_64/k77s shot -o $(BUILD)/editor.png --bank $(BUILD)/linux/demo/factory.fxb
 	@echo "demo: built dist/linux-x86_64"
 
 # PNG previews of the editor's bitmaps, for review by eye.

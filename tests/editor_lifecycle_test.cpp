@@ -1,6 +1,8 @@
 // Opening and closing the window as hosts do, and what holds across it.
+#include "plugin/parameter_block.h"
 #include "tests/editor_fixture.h"
 #include "toolkit/key_codes.h"
+#include "vst/audioeffect.h"
 
 TEST(EditorLifecycle, ClosedEditorAnswersNothing)
 {
@@ -104,4 +106,44 @@ TEST(EditorLifecycle, EachInstanceHasItsOwnEditor)
     second.setParameter(9, 1.0f);
     EXPECT_EQ(first.shownImage(9), 0);
     EXPECT_EQ(second.editor().getFrame(), nullptr);
+}
+
+namespace {
+
+// An effect that counts what the editor reads from it.
+class CountingEffect : public AudioEffectX {
+public:
+    CountingEffect() : AudioEffectX(nullptr, 1, kNumParams) {}
+    float getParameter(VstInt32) override
+    {
+        ++reads;
+        return 0.5f;
+    }
+    int reads = 0;
+};
+
+} // namespace
+
+TEST(EditorLifecycle, UpdatesWhileClosedReadNothing)
+{
+    setOffscreenWindowsOnly(true);
+    CountingEffect effect;
+    auto *editor = new SDEditor(&effect); // owned by the effect from here on
+    EXPECT_EQ(effect.getEditor(), editor);
+    EXPECT_NE(effect.getAeffect()->flags & effFlagsHasEditor, 0);
+    for (int index = -1; index <= 100; ++index)
+        editor->setParameter(index, 1.0f);
+    EXPECT_EQ(effect.reads, 0) << "never opened";
+
+    static int parent;
+    ASSERT_TRUE(editor->open(&parent));
+    EXPECT_EQ(effect.reads, 73) << "one read per control at open";
+    effect.reads = 0;
+    editor->setParameter(40, 1.0f);
+    EXPECT_EQ(effect.reads, 5) << "a step refreshes five controls";
+    editor->close();
+    effect.reads = 0;
+    for (int index = -1; index <= 100; ++index)
+        editor->setParameter(index, 1.0f);
+    EXPECT_EQ(effect.reads, 0) << "closed again";
 }
