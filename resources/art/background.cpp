@@ -1,7 +1,6 @@
 #include "resources/art/background.h"
 
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -150,13 +149,10 @@ void drawDisplayWindow(Canvas &c, const Box &b)
 
 void drawControlsAtRest(Canvas &c)
 {
-    std::map<int, Canvas> strips;
     for (const ControlPlace &place : controlPlaces()) {
-        auto found = strips.find(place.bitmapId);
-        if (found == strips.end()) found = strips.emplace(place.bitmapId, findBitmapArt(place.bitmapId)->draw()).first;
         int height = place.bottom - place.top;
-        c.blit(found->second.crop(0, place.restingImage * height, place.right - place.left, height), place.left,
-               place.top);
+        c.blit(drawnBitmap(place.bitmapId).crop(0, place.restingImage * height, place.right - place.left, height),
+               place.left, place.top);
     }
 }
 
@@ -278,7 +274,7 @@ void drawTitle(Canvas &c)
     }
     // Four stripes running to the right edge.
     const Rgb stripes[] = {hex(0xd8412f), hex(0xee7a2e), hex(0xf2a93b), hex(0xf6d35b)};
-    const int stripeLeft = left + textWidth(title, scale) + 14;
+    const int stripeLeft = left + textWidth(title, scale) + 22;
     c.paintScene(stripeLeft - 10, 12, 668, 44, 6, [&](double x, double y) -> Paint {
         for (int i = 0; i < 4; ++i) {
             double stripeTop = 13 + i * 7.0;

@@ -1,5 +1,7 @@
 #include "resources/art/catalogue.h"
 
+#include <map>
+
 #include "resources/art/background.h"
 #include "resources/art/display_strips.h"
 #include "resources/art/knob_strip.h"
@@ -52,4 +54,12 @@ const BitmapArt *findBitmapArt(int id)
     for (const BitmapArt &art : bitmapCatalogue())
         if (art.id == id) return &art;
     return nullptr;
+}
+
+const Canvas &drawnBitmap(int id)
+{
+    static std::map<int, Canvas> drawn;
+    auto found = drawn.find(id);
+    if (found == drawn.end()) found = drawn.emplace(id, findBitmapArt(id)->draw()).first;
+    return found->second;
 }

@@ -18,3 +18,7 @@ struct BitmapArt {
 
 const std::vector<BitmapArt> &bitmapCatalogue();
 const BitmapArt *findBitmapArt(int id);
+
+// The picture of a bitmap, drawn once and kept (the background reuses the
+// film strips to show each control in its place).
+const Canvas &drawnBitmap(int id);
