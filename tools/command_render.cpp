@@ -28,6 +28,7 @@ struct RenderOptions {
     int32_t blockSize = 512;
     double tailSeconds = 2.0;
     std::string formatName = "pcm16";
+    bool fixedBlocks = false;
 };
 
 class ProgressBar {
@@ -82,6 +83,7 @@ void runRender(const RenderOptions &options)
     render.sampleRate = options.sampleRate;
     render.blockSize = options.blockSize;
     render.tailSeconds = options.tailSeconds;
+    render.splitAtEvents = !options.fixedBlocks;
     TempoMap tempo(song, render.sampleRate);
     const uint64_t totalFrames = renderLength(song, tempo, render);
     if (double(totalFrames) / render.sampleRate > kMaxRenderSeconds)
@@ -138,6 +140,9 @@ std::function<void()> setupRender(CLI::App &command)
     command.add_option("--tail", options->tailSeconds, "seconds rendered after the song ends")
         ->check(CLI::Range(0.0, 600.0));
     command.add_option("--format", options->formatName, "pcm16, pcm24 or float");
+    command.add_flag("--fixed-blocks", options->fixedBlocks,
+                     "hand events over in whole blocks with their deltaFrames, as most hosts do, instead of "
+                     "cutting blocks where events fall");
     return [options] { runRender(*options); };
 }
 

@@ -33,7 +33,15 @@ void renderSong(Plugin &plugin, const MidiSong &song, const RenderSettings &sett
     plugin.resume();
     size_t next = 0;
     for (uint64_t position = 0; position < total;) {
-        const int32_t count = int32_t(std::min<uint64_t>(block, total - position));
+        uint64_t end = position + std::min<uint64_t>(block, total - position);
+        if (settings.splitAtEvents) {
+            // The block ends where the first event after its start falls.
+            size_t later = next;
+            while (later < frames.size() && frames[later] <= position)
+                ++later;
+            if (later < frames.size() && frames[later] < end) end = frames[later];
+        }
+        const int32_t count = int32_t(end - position);
         events.clear();
         for (; next < frames.size() && frames[next] < position + uint64_t(count); ++next) {
             VstMidiEvent event{};

@@ -1,6 +1,6 @@
 // Plays a song through a plug-in: each MIDI message goes to the plug-in in
-// the block where its frame falls, with its offset as deltaFrames, and the
-// audio goes block by block to the sink.
+// the block where its frame falls, with its offset in the block as
+// deltaFrames, and the audio goes block by block to the sink.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,11 @@ struct RenderSettings {
     uint32_t sampleRate = 44100;
     int32_t blockSize = 512;
     double tailSeconds = 2.0;
+    // Cut blocks where events fall so that each reaches the plug-in at the
+    // start of a block (deltaFrames 0): exact timing even for plug-ins that
+    // only honour deltaFrames for some events. Off, events go over in whole
+    // blocks with their deltaFrames, as most hosts hand them over.
+    bool splitAtEvents = true;
 };
 
 // Longest render accepted; a longer song is taken as a damaged file.
