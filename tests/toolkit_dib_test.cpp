@@ -2,6 +2,7 @@
 // resource id.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -37,8 +38,8 @@ std::vector<unsigned char> makeDib(const DibSpec &spec)
     put(bytes, 12, 1, 2);
     put(bytes, 14, spec.bitsPerPixel, 2);
     put(bytes, 16, spec.compression, 4);
-    put(bytes, 20, 0, 20);
-    if (spec.bitsPerPixel < 24) return bytes; // refused before the pixels are read
+    std::fill(bytes.begin() + 20, bytes.begin() + 40, 0); // image size, resolution, colours
+    if (spec.bitsPerPixel < 24) return bytes;             // refused before the pixels are read
     for (int y = 0; y < height; ++y) {
         const int storedRow = spec.height > 0 ? height - 1 - y : y;
         unsigned char *row = bytes.data() + 40 + stride * storedRow;
