@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 #include "tests/art_bitmap_files.h"
 #include "tests/art_expectations.h"
@@ -25,6 +26,11 @@ const Source kSources[] = {
     {"windows_x86", "K77S_ART_DLL32", true, true},
     {"windows_x86_64", "K77S_ART_DLL64", true, true},
 };
+
+void PrintTo(const Source &source, std::ostream *out)
+{
+    *out << source.name;
+}
 
 class ArtInLibrary : public ::testing::TestWithParam<Source> {
 protected:

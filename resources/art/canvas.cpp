@@ -95,13 +95,3 @@ bool insideRoundRect(double px, double py, double left, double top, double right
     double dx = px - cx, dy = py - cy;
     return dx * dx + dy * dy <= radius * radius;
 }
-
-bool insidePolygon(double px, double py, const double *xy, int corners)
-{
-    bool inside = false;
-    for (int i = 0, j = corners - 1; i < corners; j = i++) {
-        double xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
-        if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) inside = !inside;
-    }
-    return inside;
-}

@@ -64,4 +64,3 @@ private:
 // Small geometry for scenes.
 double distanceToSegment(double px, double py, double ax, double ay, double bx, double by);
 bool insideRoundRect(double px, double py, double left, double top, double right, double bottom, double radius);
-bool insidePolygon(double px, double py, const double *xy, int corners);

@@ -60,7 +60,7 @@ int segmentAt(double x, double y)
     if (insideBar(x, y, t, m + gap, t, h - t - gap)) return 1 << 4;           // e
     if (insideBar(x, y, t, t + gap, t, m - gap)) return 1 << 5;               // f
     if (insideBar(x, y, t + gap, m, w - t - gap, m)) return 1 << 6;           // g
-    if (insideBar(x, y, w / 2.0, m - 3.6, w / 2.0, m + 3.6)) return kPlusBar; // + bar
+    if (insideBar(x, y, w / 2.0, m - 2.8, w / 2.0, m + 2.8)) return kPlusBar; // + bar
     return 0;
 }
 

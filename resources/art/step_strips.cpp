@@ -51,7 +51,7 @@ Canvas drawStepSliderStrip()
         for (int position = 1; position < kStepPositions; ++position) {
             int row = stepCapCentre(position);
             bool major = position == 1 || position == 13 || position == 25;
-            Rgb tick = major ? palette::kTickMajor : palette::kTick;
+            Rgb tick = major ? palette::kTickMajor : mix(palette::kTick, palette::kFace, 0.4f);
             int reach = major ? 5 : 3;
             slider.fillRect(5 - reach, row, 5, row + 1, tick);
             slider.fillRect(11, row, 11 + reach, row + 1, tick);
