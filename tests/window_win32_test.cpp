@@ -348,3 +348,15 @@ TEST_F(Win32EditorTest, OpensAndClosesWhileTheMetersMove)
     editor = hostWindow->editorWindow();
     EXPECT_TRUE(matchesOffscreen());
 }
+
+TEST_F(Win32EditorTest, SurvivesAHostThatDestroysItsWindowFirst)
+{
+    DestroyWindow(hostWindow->window);
+    hostWindow->window = nullptr;
+    host->setParameter(9, 0.2f);
+    idle();
+    host->dispatch(effEditClose);
+    // A parent that is no window: the editor still opens, offscreen.
+    EXPECT_EQ(host->dispatch(effEditOpen, 0, 0, reinterpret_cast<void *>(0x7ffff1)), 1);
+    idle();
+}
