@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -110,6 +111,56 @@ TEST_F(ArtImages, StepSliderCapSitsInTheZoneThatSelectsItsPosition)
         ASSERT_GE(capRow, 0) << "image " << image << " shows no cap";
         EXPECT_GE(capRow, image * zone - 0.5) << "image " << image;
         EXPECT_LT(capRow, (image + 1) * zone + 0.5) << "image " << image;
+    }
+}
+
+TEST_F(ArtImages, KnobPointersSweepClockwiseFromLowerLeftToLowerRight)
+{
+    const double pi = 3.14159265358979;
+    for (int id : {130, 131, 132, 133, 134, 138}) {
+        Dib knob = strip(id);
+        ASSERT_TRUE(knob.complete);
+        int images = knob.height / 32;
+        double previous = -180.0;
+        for (int image = 0; image < images; ++image) {
+            // The pointer is the near-white line on the knob cap.
+            double sumX = 0, sumY = 0, weight = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    uint32_t c = knob.rgb(x, image * 32 + y);
+                    int darkest = std::min({int(c >> 16) & 0xff, int(c >> 8) & 0xff, int(c) & 0xff});
+                    double dx = x + 0.5 - 16, dy = y + 0.5 - 16;
+                    if (darkest < 200 || dx * dx + dy * dy > 11 * 11) continue;
+                    sumX += dx * darkest, sumY += dy * darkest, weight += darkest;
+                }
+            ASSERT_GT(weight, 0) << "bitmap " << id << ", image " << image << " shows no pointer";
+            double angle = std::atan2(sumX / weight, -sumY / weight) * 180 / pi; // clockwise from up
+            double expected = -135 + 270.0 * image / (images - 1);
+            EXPECT_NEAR(angle, expected, 8) << "bitmap " << id << ", image " << image;
+            EXPECT_GT(angle, previous - 1.5) << "bitmap " << id << ", image " << image;
+            previous = angle;
+        }
+    }
+}
+
+TEST_F(ArtImages, WaveformSelectorsLightTheLampInTheChosenPositionsClickZone)
+{
+    for (int id : {129, 136}) {
+        Dib selector = strip(id);
+        ASSERT_TRUE(selector.complete);
+        int images = selector.height / 48;
+        double zone = 48.0 / images;
+        for (int image = 0; image < images; ++image) {
+            // The brightest point of the lamp column right of the screen.
+            int bestRow = -1, best = -1;
+            for (int y = 0; y < 48; ++y)
+                for (int x = 36; x < 48; ++x) {
+                    int level = red(selector.rgb(x, image * 48 + y));
+                    if (level > best) best = level, bestRow = y;
+                }
+            EXPECT_GT(best, 200) << "bitmap " << id << ", image " << image << " lights no lamp";
+            EXPECT_EQ(int(bestRow / zone), image) << "bitmap " << id << ", image " << image;
+        }
     }
 }
 
