@@ -3,6 +3,7 @@
 // program changes.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -113,6 +114,51 @@ void BM_HeldNoteAtDefaults(benchmark::State &state)
     reportPerFrame(state, kBlock);
 }
 BENCHMARK(BM_HeldNoteAtDefaults);
+
+// The engine on its own: an effect whose setParameter only stores the meters
+// (no program bank, no editor), to tell the engine's share from the rest.
+class MeterStore : public AudioEffect {
+public:
+    MeterStore() : AudioEffect(nullptr, 1, kNumParams), engine(*this, currentBlock, keyClassBlocks)
+    {
+        for (int index = 0; index < kNumParams; ++index) {
+            currentBlock.set(index, kParameterTable[index].defaultValue);
+            for (ParameterBlock &block : keyClassBlocks)
+                block.set(index, kParameterTable[index].defaultValue);
+        }
+    }
+    void setParameter(VstInt32 index, float value) override
+    {
+        if (static_cast<uint32_t>(index) < kNumParams) currentBlock.set(index, value);
+    }
+
+    ParameterBlock currentBlock;
+    ParameterBlock keyClassBlocks[kNumKeyClasses];
+    SoundEngine engine;
+};
+
+void BM_HeldNoteEngineAlone(benchmark::State &state)
+{
+    MeterStore store;
+    VstMidiEvent event{};
+    event.type = kVstMidiType;
+    event.midiData[0] = static_cast<char>(0x90);
+    event.midiData[1] = 60;
+    event.midiData[2] = 100;
+    VstEvents list{};
+    list.numEvents = 1;
+    list.events[0] = reinterpret_cast<VstEvent *>(&event);
+    store.engine.processEvents(&list);
+    std::vector<float> left(kBlock), right(kBlock);
+    float *outputs[2] = {left.data(), right.data()};
+    store.engine.processReplacing(outputs, kBlock);
+    for (auto _ : state) {
+        store.engine.processReplacing(outputs, kBlock);
+        benchmark::DoNotOptimize(left.data());
+    }
+    reportPerFrame(state, kBlock);
+}
+BENCHMARK(BM_HeldNoteEngineAlone);
 
 void BM_TwoVoicesCrossFading(benchmark::State &state)
 {

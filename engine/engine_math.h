@@ -4,12 +4,15 @@
 
 #include <cstdint>
 
-// trunc(x), limited to lo..hi; NaN gives lo.
+// trunc(x), limited to lo..hi; NaN gives lo. Written as two selects so the
+// compiler can use min/max instructions instead of branches.
 inline int truncClamped(float x, int lo, int hi)
 {
-    if (!(x >= static_cast<float>(lo))) return lo;
-    if (x >= static_cast<float>(hi)) return hi;
-    return static_cast<int>(x);
+    const float low = static_cast<float>(lo);
+    const float high = static_cast<float>(hi);
+    float limited = x >= low ? x : low;
+    limited = limited <= high ? limited : high;
+    return static_cast<int>(limited);
 }
 
 // trunc(x) AND mask for a phase that may have run away. Outside the 32-bit

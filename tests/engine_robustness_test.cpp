@@ -1,0 +1,166 @@
+// Whatever a host sends, the engine stays inside its tables: out-of-range,
+// infinite and NaN parameter values, odd notes, odd event lists and odd
+// render calls. Run under the sanitizers, the long randomized render must
+// find nothing.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "tests/engine_fixture.h"
+
+namespace {
+
+using testhost::TestHost;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// A parameter value far outside 0..1 sounds exactly like the end of the
+// range it is clamped to.
+TEST(EngineRobustness, OutOfRangeValuesSoundLikeTheNearestEnd)
+{
+    struct Case {
+        VstInt32 index;
+        float wild;
+        float same; // the in-range value it must sound like
+    };
+    const Case cases[] = {
+        {kType1, 7.0f, 1.0f},         {kType1, kNaN, 0.0f},         {kType1, -kInfinity, 0.0f},
+        {kMode1, 1.0e30f, 1.0f},      {kMode1, -3.0f, 0.0f},        {kPitch1, -kInfinity, 0.0f},
+        {kPitch1, 2.0f, 1.0f},        {kDetune1, 50.0f, 1.0f},      {kDetune1, kNaN, 0.0f},
+        {kPan, 3.0f, 1.0f},           {kPan, -1.0e9f, 0.0f},        {kReverbRatio, kInfinity, 1.0f},
+        {kFirstNoteStep, 9.0f, 1.0f}, {kFirstNoteStep, kNaN, 0.0f}, {kRepeatStep, 1.0e20f, 1.0f},
+    };
+    for (const Case &row : cases) {
+        testhost::StereoBuffer outputs[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            TestHost player;
+            player.setParameter(kModPitch, 1.0f); // the sequence reads its steps
+            player.setParameter(kRepeat, 1.0f);
+            player.setParameter(kReverb, 1.0f);
+            player.setParameter(kSequenceSpeed, 1.0f);
+            player.setParameter(row.index, pass == 0 ? row.wild : row.same);
+            player.noteOn(60, 100);
+            player.render(3000);
+            player.noteOff(60);
+            outputs[pass] = player.render(3000);
+        }
+        EXPECT_EQ(outputs[0].left, outputs[1].left) << "index " << row.index << " value " << row.wild;
+        EXPECT_EQ(outputs[0].right, outputs[1].right) << "index " << row.index << " value " << row.wild;
+    }
+}
+
+TEST(EngineRobustness, DepthsOutsideTheirRangeActAsFullDepth)
+{
+    const VstInt32 modulations[][2] = {{kModLevel, kLevelDepth}, {kModPan, kPanDepth}, {kModDetune, kDetuneDepth}};
+    for (const auto &modulation : modulations) {
+        testhost::StereoBuffer outputs[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            TestHost player;
+            player.setParameter(modulation[0], modulation[0] == kModDetune ? 0.5f : 1.0f);
+            player.setParameter(modulation[1], pass == 0 ? 1.0e12f : 1.0f);
+            player.noteOn(60, 100);
+            outputs[pass] = player.render(6000);
+        }
+        EXPECT_EQ(outputs[0].left, outputs[1].left) << modulation[1];
+    }
+}
+
+// A small fixed-seed generator for the randomized render.
+class Dice {
+public:
+    uint32_t next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    int below(int bound) { return static_cast<int>(next() % static_cast<uint32_t>(bound)); }
+    float unit() { return static_cast<float>(next() >> 8) / 16777216.0f; }
+    float anyValue()
+    {
+        const float wild[] = {kNaN, kInfinity, -kInfinity, 1.0e30f, -1.0e30f, 3.0e9f, -0.0f, 1.0e-40f, 2.5f, -7.0f};
+        return below(4) == 0 ? wild[below(10)] : unit();
+    }
+
+private:
+    uint32_t state = 0x1234567u;
+};
+
+void sendRandomEvents(TestHost &player, Dice &dice)
+{
+    const int count = dice.below(6);
+    for (int i = 0; i < count; ++i) {
+        const unsigned char status = static_cast<unsigned char>(dice.below(256));
+        const unsigned char kinds[] = {0x90, 0x80, 0xB0, 0xE0, status};
+        player.midi(static_cast<unsigned char>(kinds[dice.below(5)] | dice.below(16)),
+                    static_cast<unsigned char>(dice.below(256)), static_cast<unsigned char>(dice.below(256)),
+                    dice.below(8) == 0 ? -dice.below(1000) : dice.below(700));
+    }
+    player.sendEvents();
+    // Lists with holes and with other event types.
+    VstMidiEvent note{};
+    note.type = dice.below(2) == 0 ? kVstMidiType : kVstSysExType;
+    note.midiData[0] = static_cast<char>(0x90);
+    note.midiData[1] = static_cast<char>(dice.below(128));
+    note.midiData[2] = static_cast<char>(dice.below(128));
+    VstEvents list{};
+    list.numEvents = 2;
+    list.events[0] = nullptr;
+    list.events[1] = reinterpret_cast<VstEvent *>(&note);
+    EXPECT_EQ(player.dispatch(effProcessEvents, 0, 0, &list), 1);
+    EXPECT_EQ(player.dispatch(effProcessEvents, 0, 0, nullptr), 1);
+}
+
+// In range everywhere: the sum of two voices at most twice full scale, with
+// the tail and the level modulation each doubling.
+TEST(EngineRobustness, RandomInRangeValuesGiveBoundedAudio)
+{
+    Dice dice;
+    TestHost player;
+    for (int round = 0; round < 400; ++round) {
+        for (int change = 0; change < 8; ++change) {
+            player.dispatch(effSetProgram, 0, dice.below(12));
+            const VstInt32 index = dice.below(kNumParams);
+            if (index != kLeftLevelMonitor && index != kRightLevelMonitor) player.setParameter(index, dice.unit());
+        }
+        sendRandomEvents(player, dice);
+        const testhost::StereoBuffer out = player.render(1 + dice.below(2000), 1 + dice.below(600));
+        for (size_t i = 0; i < out.left.size(); ++i) {
+            ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << round;
+            ASSERT_LE(std::fabs(out.left[i]), 8.0f) << round;
+            ASSERT_LE(std::fabs(out.right[i]), 8.0f) << round;
+        }
+        const float meter = player.getParameter(kLeftLevelMonitor);
+        ASSERT_TRUE(meter >= 0.0f && meter <= 1.0f) << meter;
+    }
+}
+
+// Anything at all: the sanitizers watch every table index and conversion.
+TEST(EngineRobustness, LongRandomRenderWithWildValues)
+{
+    Dice dice;
+    for (int instance = 0; instance < 3; ++instance) {
+        TestHost player;
+        for (int round = 0; round < 600; ++round) {
+            for (int change = 0; change < 10; ++change) {
+                player.dispatch(effSetProgram, 0, dice.below(12));
+                player.setParameter(dice.below(kNumParams), dice.anyValue());
+            }
+            if (dice.below(20) == 0) {
+                const float rates[] = {0.0f, -1.0f, kNaN, kInfinity, 1.0f, 8000.0f, 44100.0f, 192000.0f, 1.0e9f};
+                player.dispatch(effSetSampleRate, 0, 0, nullptr, rates[dice.below(9)]);
+            }
+            sendRandomEvents(player, dice);
+            player.render(1 + dice.below(3000), 1 + dice.below(700));
+            float *none[2] = {nullptr, nullptr};
+            player.effect()->processReplacing(player.effect(), nullptr, none, 64);
+            float sample = 0.0f;
+            float *one[2] = {&sample, &sample};
+            player.effect()->processReplacing(player.effect(), nullptr, one, dice.below(2) == 0 ? 0 : -64);
+        }
+    }
+}
+
+} // namespace
