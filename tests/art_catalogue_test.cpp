@@ -47,7 +47,8 @@ protected:
         if (file.empty() && source.optional) GTEST_SKIP() << path << " is not built";
         ASSERT_FALSE(file.empty()) << path;
         set_ = source.windows ? bitmapsOfWindowsDll(file) : bitmapsOfLinuxLibrary(file);
-        ASSERT_EQ(set_.problem, "") << path;
+        ASSERT_EQ(set_.problem, "") << path
+                                    << (source.windows ? " (a DLL left from an older build? make win32 win64)" : "");
     }
 
     BitmapSet set_;
@@ -107,7 +108,8 @@ TEST_P(ArtInLibrary, CarriesTheSamePixelsAsEveryOtherBuild)
         const Bytes &theirs = reference.bitmaps[e.id];
         // Resources may be padded to a multiple of 4 or 8 bytes.
         ASSERT_GE(mine.size(), theirs.size()) << e.id;
-        EXPECT_TRUE(std::equal(theirs.begin(), theirs.end(), mine.begin())) << "bitmap " << e.id;
+        EXPECT_TRUE(std::equal(theirs.begin(), theirs.end(), mine.begin()))
+            << "bitmap " << e.id << (GetParam().windows ? " (a DLL left from an older build? make win32 win64)" : "");
     }
 }
 
