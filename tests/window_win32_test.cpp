@@ -360,3 +360,50 @@ TEST_F(Win32EditorTest, SurvivesAHostThatDestroysItsWindowFirst)
     EXPECT_EQ(host->dispatch(effEditOpen, 0, 0, reinterpret_cast<void *>(0x7ffff1)), 1);
     idle();
 }
+
+TEST_F(Win32EditorTest, SystemMouseInputReachesTheHost)
+{
+    // Input through the system's queue, as a user's mouse gives it.
+    auto send = [](DWORD mouseFlags, WORD key = 0, DWORD keyFlags = 0) {
+        INPUT input{};
+        if (mouseFlags) {
+            input.type = INPUT_MOUSE;
+            input.mi.dwFlags = mouseFlags;
+        } else {
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key;
+            input.ki.dwFlags = keyFlags;
+        }
+        SendInput(1, &input, sizeof input);
+    };
+    auto pointAt = [&](int x, int y) {
+        POINT where{x, y};
+        ClientToScreen(editor, &where);
+        SetCursorPos(where.x, where.y);
+        idle();
+    };
+    host->setParameter(0, 0.0f);
+    host->setParameter(14, 0.9f);
+    host->clearRequests();
+    pointAt(72, 56); // TYPE1, middle third
+    send(MOUSEEVENTF_LEFTDOWN);
+    send(MOUSEEVENTF_LEFTUP);
+    for (int round = 0; round < 200 && edits().size() < 3; ++round) {
+        Sleep(2);
+        idle();
+    }
+    expectGesture(0, {0.5f});
+
+    host->clearRequests();
+    pointAt(648, 472); // MASTER
+    send(0, VK_CONTROL);
+    send(MOUSEEVENTF_LEFTDOWN);
+    send(MOUSEEVENTF_LEFTUP);
+    send(0, VK_CONTROL, KEYEVENTF_KEYUP);
+    for (int round = 0; round < 200 && edits().size() < 3; ++round) {
+        Sleep(2);
+        idle();
+    }
+    expectGesture(14, {0.5f});
+    EXPECT_TRUE(matchesOffscreen());
+}
