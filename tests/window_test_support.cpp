@@ -143,3 +143,55 @@ bool writePng(const std::string &path, const PixelImage &image)
     const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
     return std::fclose(out) == 0 && written;
 }
+
+std::vector<HostEdit> hostEdits(const testhost::TestHost &host)
+{
+    std::vector<HostEdit> found;
+    for (const testhost::HostRequest &request : host.requests())
+        if (request.opcode == audioMasterBeginEdit || request.opcode == audioMasterAutomate ||
+            request.opcode == audioMasterEndEdit)
+            found.push_back({request.opcode, request.index, request.opt});
+    return found;
+}
+
+bool editEnded(const testhost::TestHost &host, VstInt32 tag)
+{
+    for (const HostEdit &edit : hostEdits(host))
+        if (edit.opcode == audioMasterEndEdit && edit.index == tag) return true;
+    return false;
+}
+
+void expectHostGesture(const testhost::TestHost &host, VstInt32 tag, const std::vector<float> &values, float tolerance)
+{
+    const std::vector<HostEdit> seen = hostEdits(host);
+    ASSERT_EQ(seen.size(), values.size() + 2);
+    EXPECT_EQ(seen.front().opcode, audioMasterBeginEdit);
+    EXPECT_EQ(seen.back().opcode, audioMasterEndEdit);
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i].index, tag) << "request " << i;
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(seen[i + 1].opcode, audioMasterAutomate) << "request " << i + 1;
+        EXPECT_NEAR(seen[i + 1].value, values[i], tolerance) << "request " << i + 1;
+    }
+}
+
+MovingMeters::MovingMeters(testhost::TestHost &host)
+    : audio([this, &host] {
+          constexpr int kBlock = 256;
+          std::vector<float> left(kBlock), right(kBlock);
+          for (int block = 0; rendering.load(); ++block) {
+              const int note = 48 + block / 40 % 24;
+              if (block % 40 == 0) host.noteOn(note);
+              if (block % 40 == 30) host.noteOff(note);
+              host.sendEvents();
+              host.processBlock(left.data(), right.data(), kBlock);
+          }
+      })
+{
+}
+
+MovingMeters::~MovingMeters()
+{
+    rendering = false;
+    audio.join();
+}

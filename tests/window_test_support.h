@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "tests/host/test_host.h"
 #include "toolkit/pixel_image.h"
 
 // Gives an instance the stored values of another, monitors included: every
@@ -22,3 +26,29 @@ PixelImage offscreenEditorPicture(const std::function<float(int)> &parameters);
 // Screenshots land in the build folder of the repository.
 std::string screenshotPath(const std::string &fileName);
 bool writePng(const std::string &path, const PixelImage &image);
+
+// The edit requests the host received (begin, automate, end), oldest first.
+struct HostEdit {
+    VstInt32 opcode;
+    VstInt32 index;
+    float value;
+};
+std::vector<HostEdit> hostEdits(const testhost::TestHost &host);
+bool editEnded(const testhost::TestHost &host, VstInt32 tag);
+// Exactly one gesture on tag: begin, the automated values, end.
+void expectHostGesture(const testhost::TestHost &host, VstInt32 tag, const std::vector<float> &values,
+                       float tolerance = 1e-6f);
+
+// Plays notes on a thread of its own, block after block, so that the level
+// meters keep moving, until it goes out of scope.
+class MovingMeters {
+public:
+    explicit MovingMeters(testhost::TestHost &host);
+    ~MovingMeters();
+    MovingMeters(const MovingMeters &) = delete;
+    MovingMeters &operator=(const MovingMeters &) = delete;
+
+private:
+    std::atomic<bool> rendering{true};
+    std::thread audio;
+};

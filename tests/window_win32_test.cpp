@@ -105,12 +105,6 @@ PixelImage grab(HWND source)
     return pixels;
 }
 
-struct Edit {
-    VstInt32 opcode;
-    VstInt32 index;
-    float value;
-};
-
 class Win32EditorTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -142,30 +136,6 @@ protected:
     {
         PostMessageA(editor, message, wParam, lParam);
         idle();
-    }
-
-    std::vector<Edit> edits() const
-    {
-        std::vector<Edit> found;
-        for (const testhost::HostRequest &request : host->requests())
-            if (request.opcode == audioMasterBeginEdit || request.opcode == audioMasterAutomate ||
-                request.opcode == audioMasterEndEdit)
-                found.push_back({request.opcode, request.index, request.opt});
-        return found;
-    }
-
-    void expectGesture(VstInt32 tag, const std::vector<float> &values, float tolerance = 1e-6f)
-    {
-        const std::vector<Edit> seen = edits();
-        ASSERT_EQ(seen.size(), values.size() + 2);
-        EXPECT_EQ(seen.front().opcode, audioMasterBeginEdit);
-        EXPECT_EQ(seen.back().opcode, audioMasterEndEdit);
-        for (size_t i = 0; i < seen.size(); ++i)
-            EXPECT_EQ(seen[i].index, tag) << "request " << i;
-        for (size_t i = 0; i < values.size(); ++i) {
-            EXPECT_EQ(seen[i + 1].opcode, audioMasterAutomate) << "request " << i + 1;
-            EXPECT_NEAR(seen[i + 1].value, values[i], tolerance) << "request " << i + 1;
-        }
     }
 
     ::testing::AssertionResult matchesOffscreen()
@@ -221,7 +191,7 @@ TEST_F(Win32EditorTest, ClickOnTheMiddleThirdOfTypeOneSelectsTheTriangle)
     host->clearRequests();
     post(WM_LBUTTONDOWN, MK_LBUTTON, pointParameter(72, 56));
     post(WM_LBUTTONUP, 0, pointParameter(72, 56));
-    expectGesture(0, {0.5f});
+    expectHostGesture(*host, 0, {0.5f});
     EXPECT_EQ(host->getParameter(0), 0.5f);
     EXPECT_TRUE(matchesOffscreen());
 }
@@ -235,7 +205,7 @@ TEST_F(Win32EditorTest, DragHoldsTheMouseUntilTheButtonGoesUp)
     post(WM_MOUSEMOVE, MK_LBUTTON, pointParameter(720, 472)); // outside the window
     post(WM_LBUTTONUP, 0, pointParameter(720, 472));
     EXPECT_EQ(GetCapture(), nullptr);
-    const std::vector<Edit> seen = edits();
+    const std::vector<HostEdit> seen = hostEdits(*host);
     ASSERT_GE(seen.size(), 3u);
     EXPECT_EQ(seen.front().opcode, audioMasterBeginEdit);
     EXPECT_EQ(seen.back().opcode, audioMasterEndEdit);
@@ -249,7 +219,7 @@ TEST_F(Win32EditorTest, DragHoldsTheMouseUntilTheButtonGoesUp)
     SetCapture(hostWindow->window);
     ReleaseCapture();
     idle();
-    expectGesture(9, {});
+    expectHostGesture(*host, 9, {});
 }
 
 TEST_F(Win32EditorTest, WheelKeysAndControlClickStepAndResetKnobs)
@@ -259,7 +229,7 @@ TEST_F(Win32EditorTest, WheelKeysAndControlClickStepAndResetKnobs)
     ClientToScreen(editor, &detune);
     host->clearRequests();
     post(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), pointParameter(detune.x, detune.y));
-    expectGesture(3, {0.6f});
+    expectHostGesture(*host, 3, {0.6f});
 
     // Keys go to the knob under the pointer; Shift makes the step fine.
     SetCursorPos(detune.x, detune.y);
@@ -271,13 +241,13 @@ TEST_F(Win32EditorTest, WheelKeysAndControlClickStepAndResetKnobs)
     post(WM_KEYDOWN, VK_LEFT, 1);
     keys[VK_SHIFT] = 0;
     SetKeyboardState(keys);
-    expectGesture(3, {0.59f}, 1e-5f);
+    expectHostGesture(*host, 3, {0.59f}, 1e-5f);
 
     host->setParameter(14, 0.9f); // MASTER
     host->clearRequests();
     post(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, pointParameter(648, 472));
     post(WM_LBUTTONUP, MK_CONTROL, pointParameter(648, 472));
-    expectGesture(14, {0.5f});
+    expectHostGesture(*host, 14, {0.5f});
     EXPECT_TRUE(matchesOffscreen());
 }
 
@@ -325,25 +295,16 @@ TEST_F(Win32EditorTest, SeveralInstancesShareTheWindowClassWhileAnyIsOpen)
 TEST_F(Win32EditorTest, OpensAndClosesWhileTheMetersMove)
 {
     host->dispatch(effEditClose);
-    std::atomic<bool> rendering{true};
-    std::thread audio([&] {
-        std::vector<float> left(256), right(256);
-        for (int block = 0; rendering.load(); ++block) {
-            if (block % 40 == 0) host->noteOn(48 + block / 40 % 24);
-            if (block % 40 == 30) host->noteOff(48 + block / 40 % 24);
-            host->sendEvents();
-            host->processBlock(left.data(), right.data(), 256);
+    {
+        MovingMeters meters(*host);
+        for (int round = 0; round < 100; ++round) {
+            ASSERT_EQ(host->dispatch(effEditOpen, 0, 0, hostWindow->window), 1);
+            ASSERT_NE(hostWindow->editorWindow(), nullptr);
+            idle();
+            host->dispatch(effEditClose);
+            ASSERT_EQ(hostWindow->editorWindow(), nullptr);
         }
-    });
-    for (int round = 0; round < 100; ++round) {
-        ASSERT_EQ(host->dispatch(effEditOpen, 0, 0, hostWindow->window), 1);
-        ASSERT_NE(hostWindow->editorWindow(), nullptr);
-        idle();
-        host->dispatch(effEditClose);
-        ASSERT_EQ(hostWindow->editorWindow(), nullptr);
     }
-    rendering = false;
-    audio.join();
     ASSERT_EQ(host->dispatch(effEditOpen, 0, 0, hostWindow->window), 1);
     editor = hostWindow->editorWindow();
     EXPECT_TRUE(matchesOffscreen());
@@ -388,11 +349,11 @@ TEST_F(Win32EditorTest, SystemMouseInputReachesTheHost)
     pointAt(72, 56); // TYPE1, middle third
     send(MOUSEEVENTF_LEFTDOWN);
     send(MOUSEEVENTF_LEFTUP);
-    for (int round = 0; round < 200 && edits().size() < 3; ++round) {
+    for (int round = 0; round < 200 && hostEdits(*host).size() < 3; ++round) {
         Sleep(2);
         idle();
     }
-    expectGesture(0, {0.5f});
+    expectHostGesture(*host, 0, {0.5f});
 
     host->clearRequests();
     pointAt(648, 472); // MASTER
@@ -400,10 +361,10 @@ TEST_F(Win32EditorTest, SystemMouseInputReachesTheHost)
     send(MOUSEEVENTF_LEFTDOWN);
     send(MOUSEEVENTF_LEFTUP);
     send(0, VK_CONTROL, KEYEVENTF_KEYUP);
-    for (int round = 0; round < 200 && edits().size() < 3; ++round) {
+    for (int round = 0; round < 200 && hostEdits(*host).size() < 3; ++round) {
         Sleep(2);
         idle();
     }
-    expectGesture(14, {0.5f});
+    expectHostGesture(*host, 14, {0.5f});
     EXPECT_TRUE(matchesOffscreen());
 }

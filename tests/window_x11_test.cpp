@@ -153,12 +153,6 @@ public:
     Window window = 0;
 };
 
-struct Edit {
-    VstInt32 opcode;
-    VstInt32 index;
-    float value;
-};
-
 class X11EditorTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -191,38 +185,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return false;
-    }
-
-    std::vector<Edit> edits() const
-    {
-        std::vector<Edit> found;
-        for (const testhost::HostRequest &request : host->requests())
-            if (request.opcode == audioMasterBeginEdit || request.opcode == audioMasterAutomate ||
-                request.opcode == audioMasterEndEdit)
-                found.push_back({request.opcode, request.index, request.opt});
-        return found;
-    }
-
-    bool editEnded(VstInt32 tag) const
-    {
-        for (const Edit &edit : edits())
-            if (edit.opcode == audioMasterEndEdit && edit.index == tag) return true;
-        return false;
-    }
-
-    // begin, the automated values, end: all for tag, nothing else.
-    void expectGesture(VstInt32 tag, const std::vector<float> &values, float tolerance = 1e-6f)
-    {
-        const std::vector<Edit> seen = edits();
-        ASSERT_EQ(seen.size(), values.size() + 2);
-        EXPECT_EQ(seen.front().opcode, audioMasterBeginEdit);
-        EXPECT_EQ(seen.back().opcode, audioMasterEndEdit);
-        for (size_t i = 0; i < seen.size(); ++i)
-            EXPECT_EQ(seen[i].index, tag) << "request " << i;
-        for (size_t i = 0; i < values.size(); ++i) {
-            EXPECT_EQ(seen[i + 1].opcode, audioMasterAutomate) << "request " << i + 1;
-            EXPECT_NEAR(seen[i + 1].value, values[i], tolerance) << "request " << i + 1;
-        }
     }
 
     ::testing::AssertionResult matchesOffscreen()
@@ -290,8 +252,8 @@ TEST_F(X11EditorTest, ClickOnTheMiddleThirdOfTypeOneSelectsTheTriangle)
     host->clearRequests();
     hostWindow->moveTo(editor, CPoint(72, 56)); // TYPE1: 48..96 x 32..80
     hostWindow->click();
-    ASSERT_TRUE(idleUntil([&] { return editEnded(0); }));
-    expectGesture(0, {0.5f});
+    ASSERT_TRUE(idleUntil([&] { return editEnded(*host, 0); }));
+    expectHostGesture(*host, 0, {0.5f});
     EXPECT_EQ(host->getParameter(0), 0.5f);
     EXPECT_TRUE(matchesOffscreen());
 }
@@ -314,8 +276,8 @@ TEST_F(X11EditorTest, DraggingAttackFollowsThePointerAroundTheKnob)
         if (expected.empty() || expected.back() != value) expected.push_back(value);
     }
     hostWindow->button(Button1, false);
-    ASSERT_TRUE(idleUntil([&] { return editEnded(9); }));
-    expectGesture(9, expected);
+    ASSERT_TRUE(idleUntil([&] { return editEnded(*host, 9); }));
+    expectHostGesture(*host, 9, expected);
     EXPECT_GT(expected.back(), 0.8f);
     EXPECT_TRUE(matchesOffscreen());
 }
@@ -327,22 +289,22 @@ TEST_F(X11EditorTest, WheelAndArrowKeysStepAKnob)
     hostWindow->moveTo(editor, detune);
     host->clearRequests();
     hostWindow->click(4); // one step away from the user
-    ASSERT_TRUE(idleUntil([&] { return editEnded(3); }));
-    expectGesture(3, {0.6f});
+    ASSERT_TRUE(idleUntil([&] { return editEnded(*host, 3); }));
+    expectHostGesture(*host, 3, {0.6f});
     EXPECT_TRUE(matchesOffscreen());
 
     // A click gives the editor the keyboard; Shift makes the step fine.
     host->clearRequests();
     hostWindow->click();
-    ASSERT_TRUE(idleUntil([&] { return editEnded(3); }));
-    expectGesture(3, {});
+    ASSERT_TRUE(idleUntil([&] { return editEnded(*host, 3); }));
+    expectHostGesture(*host, 3, {});
     host->clearRequests();
     hostWindow->key(XK_Shift_L, true);
     hostWindow->key(XK_Left, true);
     hostWindow->key(XK_Left, false);
     hostWindow->key(XK_Shift_L, false);
-    ASSERT_TRUE(idleUntil([&] { return editEnded(3); }));
-    expectGesture(3, {0.59f}, 1e-5f);
+    ASSERT_TRUE(idleUntil([&] { return editEnded(*host, 3); }));
+    expectHostGesture(*host, 3, {0.59f}, 1e-5f);
     EXPECT_TRUE(matchesOffscreen());
 }
 
@@ -355,8 +317,8 @@ TEST_F(X11EditorTest, ControlClickResetsAKnob)
     hostWindow->key(XK_Control_L, true);
     hostWindow->click();
     hostWindow->key(XK_Control_L, false);
-    ASSERT_TRUE(idleUntil([&] { return editEnded(14); }));
-    expectGesture(14, {0.5f});
+    ASSERT_TRUE(idleUntil([&] { return editEnded(*host, 14); }));
+    expectHostGesture(*host, 14, {0.5f});
     EXPECT_TRUE(matchesOffscreen());
 }
 
@@ -393,25 +355,16 @@ TEST_F(X11EditorTest, OpensAndClosesWhileTheMetersMove)
     ASSERT_TRUE(hostWindow->children().empty());
     const int filesBefore = openFileCount();
 
-    std::atomic<bool> rendering{true};
-    std::thread audio([&] {
-        std::vector<float> left(256), right(256);
-        for (int block = 0; rendering.load(); ++block) {
-            if (block % 40 == 0) host->noteOn(48 + block / 40 % 24);
-            if (block % 40 == 30) host->noteOff(48 + block / 40 % 24);
-            host->sendEvents();
-            host->processBlock(left.data(), right.data(), 256);
+    {
+        MovingMeters meters(*host);
+        for (int round = 0; round < 100; ++round) {
+            ASSERT_EQ(host->dispatch(effEditOpen, 0, 0, hostWindow->parentHandle()), 1);
+            ASSERT_EQ(hostWindow->children().size(), 1u);
+            host->dispatch(effEditIdle);
+            host->dispatch(effEditIdle);
+            host->dispatch(effEditClose);
         }
-    });
-    for (int round = 0; round < 100; ++round) {
-        ASSERT_EQ(host->dispatch(effEditOpen, 0, 0, hostWindow->parentHandle()), 1);
-        ASSERT_EQ(hostWindow->children().size(), 1u);
-        host->dispatch(effEditIdle);
-        host->dispatch(effEditIdle);
-        host->dispatch(effEditClose);
     }
-    rendering = false;
-    audio.join();
 
     EXPECT_TRUE(hostWindow->children().empty());
     EXPECT_EQ(openFileCount(), filesBefore) << "display connections or memory segments left open";
