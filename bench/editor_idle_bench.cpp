@@ -109,49 +109,37 @@ private:
     bool opened = false;
 };
 
-void idleUnchanged(benchmark::State &state, Backend backend)
-{
-    OpenEditor editor(backend);
-    if (!editor.ok()) return state.SkipWithError("no editor window");
-    for (auto _ : state)
-        editor.idle();
-}
+// What moves before each idle: nothing, the two meters, or every control.
+enum class Moved { nothing, meters, everyControl };
 
-void idleWithMetersMoved(benchmark::State &state, Backend backend)
+void idleAfterChanges(benchmark::State &state, Backend backend, Moved moved)
 {
     OpenEditor editor(backend);
     if (!editor.ok()) return state.SkipWithError("no editor window");
-    bool loud = false;
-    for (auto _ : state) {
-        loud = !loud;
-        editor.set(kMeterLeft, loud ? 0.9f : 0.2f);
-        editor.set(kMeterRight, loud ? 0.8f : 0.1f);
-        editor.idle();
-    }
-}
-
-void idleWithEveryControlMoved(benchmark::State &state, Backend backend)
-{
-    OpenEditor editor(backend);
-    if (!editor.ok()) return state.SkipWithError("no editor window");
+    // Alternating between two values makes every moved control draw anew.
     bool high = false;
     for (auto _ : state) {
         high = !high;
-        for (int index = 0; index <= kLastControlledParameter; ++index)
-            editor.set(index, high ? 0.85f : 0.15f);
+        if (moved == Moved::meters) {
+            editor.set(kMeterLeft, high ? 0.9f : 0.2f);
+            editor.set(kMeterRight, high ? 0.8f : 0.1f);
+        } else if (moved == Moved::everyControl) {
+            for (int index = 0; index <= kLastControlledParameter; ++index)
+                editor.set(index, high ? 0.85f : 0.15f);
+        }
         editor.idle();
     }
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(idleUnchanged, offscreen, Backend::offscreen);
-BENCHMARK_CAPTURE(idleWithMetersMoved, offscreen, Backend::offscreen);
-BENCHMARK_CAPTURE(idleWithEveryControlMoved, offscreen, Backend::offscreen);
+BENCHMARK_CAPTURE(idleAfterChanges, offscreen_unchanged, Backend::offscreen, Moved::nothing);
+BENCHMARK_CAPTURE(idleAfterChanges, offscreen_meters, Backend::offscreen, Moved::meters);
+BENCHMARK_CAPTURE(idleAfterChanges, offscreen_every_control, Backend::offscreen, Moved::everyControl);
 #if defined(K77S_WITH_X11)
-BENCHMARK_CAPTURE(idleUnchanged, x11, Backend::x11);
-BENCHMARK_CAPTURE(idleWithMetersMoved, x11, Backend::x11);
-BENCHMARK_CAPTURE(idleWithEveryControlMoved, x11, Backend::x11);
+BENCHMARK_CAPTURE(idleAfterChanges, x11_unchanged, Backend::x11, Moved::nothing);
+BENCHMARK_CAPTURE(idleAfterChanges, x11_meters, Backend::x11, Moved::meters);
+BENCHMARK_CAPTURE(idleAfterChanges, x11_every_control, Backend::x11, Moved::everyControl);
 #endif
 
 BENCHMARK_MAIN();
