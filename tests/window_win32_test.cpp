@@ -132,6 +132,19 @@ protected:
         pumpMessages();
     }
 
+    // System input arrives through the message queue: pump and idle as a
+    // host does until one whole gesture has reached the host.
+    void idleUntilGestureEnds()
+    {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 10000) {
+            idle();
+            const std::vector<HostEdit> seen = hostEdits(*host);
+            if (!seen.empty() && seen.back().opcode == audioMasterEndEdit) return;
+            Sleep(2);
+        }
+    }
+
     void post(UINT message, WPARAM wParam, LPARAM lParam)
     {
         PostMessageA(editor, message, wParam, lParam);
@@ -349,10 +362,7 @@ TEST_F(Win32EditorTest, SystemMouseInputReachesTheHost)
     pointAt(72, 56); // TYPE1, middle third
     send(MOUSEEVENTF_LEFTDOWN);
     send(MOUSEEVENTF_LEFTUP);
-    for (int round = 0; round < 200 && hostEdits(*host).size() < 3; ++round) {
-        Sleep(2);
-        idle();
-    }
+    idleUntilGestureEnds();
     expectHostGesture(*host, 0, {0.5f});
 
     host->clearRequests();
@@ -361,10 +371,7 @@ TEST_F(Win32EditorTest, SystemMouseInputReachesTheHost)
     send(MOUSEEVENTF_LEFTDOWN);
     send(MOUSEEVENTF_LEFTUP);
     send(0, VK_CONTROL, KEYEVENTF_KEYUP);
-    for (int round = 0; round < 200 && hostEdits(*host).size() < 3; ++round) {
-        Sleep(2);
-        idle();
-    }
+    idleUntilGestureEnds();
     expectHostGesture(*host, 14, {0.5f});
     EXPECT_TRUE(matchesOffscreen());
 }

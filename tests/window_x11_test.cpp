@@ -177,9 +177,13 @@ protected:
         if (host) host->dispatch(effEditClose);
     }
 
+    // Input travels through the server to the plug-in's own connection:
+    // idle as a host does until it has arrived (the sanitizer builds on a
+    // busy machine may take a while).
     template <class Condition> bool idleUntil(Condition done)
     {
-        for (int attempt = 0; attempt < 1000; ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
             host->dispatch(effEditIdle);
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
