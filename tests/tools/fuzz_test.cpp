@@ -113,7 +113,7 @@ TEST(Fuzz, MidiReaderNeverMisbehaves)
     std::vector<Bytes> seeds = midiSeeds();
     Mutator mutator(1);
     int accepted = 0;
-    for (int round = 0; round < 30000; ++round) {
+    for (int round = 0; round < 60000; ++round) {
         Bytes input = mutator.mutate(seeds[size_t(round) % seeds.size()]);
         try {
             k77s::MidiSong song = k77s::parseMidi(input.data(), input.size(), "fuzz.mid");
@@ -145,7 +145,7 @@ TEST(Fuzz, BankAndProgramReadersNeverMisbehave)
     std::vector<Bytes> seeds = {k77s::fxBankBytes(small), k77s::fxProgramBytes(bank.fxId, 1, bank.programs[9]),
                                 k77s::fxBankBytes(bank)};
     Mutator mutator(2);
-    for (int round = 0; round < 6000; ++round) {
+    for (int round = 0; round < 10000; ++round) {
         Bytes input = mutator.mutate(seeds[round % 10 == 9 ? 2 : size_t(round) % 2]);
         try {
             k77s::FxBank read = k77s::fxKindOf(input, "fuzz.fxb") == k77s::FxKind::bank
@@ -168,7 +168,7 @@ TEST(Fuzz, SheetAndSongReadersNeverMisbehave)
     ASSERT_FALSE(sheet.empty());
     ASSERT_FALSE(song.empty());
     Mutator mutator(3);
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         Bytes input = mutator.mutate(sheet);
         try {
             k77s::BankText text = k77s::bankFromText(std::string(input.begin(), input.end()), "fuzz.toml");
@@ -176,7 +176,7 @@ TEST(Fuzz, SheetAndSongReadersNeverMisbehave)
         } catch (const k77s::ToolError &) {
         }
     }
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         Bytes input = mutator.mutate(song);
         try {
             Bytes midi = k77s::compileSong(std::string(input.begin(), input.end()), "fuzz.txt");
