@@ -1,27 +1,25 @@
 // Float-to-integer conversions the sound engine can trust with any value a
 // host may send: NaN, infinities and huge numbers never leave a table.
+// They use the SSE instructions directly, which every build targets, so the
+// results are defined for every input and the same on every build.
 #pragma once
 
 #include <cstdint>
+#include <xmmintrin.h>
 
-// trunc(x), limited to lo..hi; NaN gives lo. Written as two selects so the
-// compiler can use min/max instructions instead of branches.
+// trunc(x), limited to lo..hi; NaN gives lo.
 inline int truncClamped(float x, int lo, int hi)
 {
-    const float low = static_cast<float>(lo);
-    const float high = static_cast<float>(hi);
-    float limited = x >= low ? x : low;
-    limited = limited <= high ? limited : high;
-    return static_cast<int>(limited);
+    // maxss returns its second operand when the first is NaN.
+    const __m128 low = _mm_max_ss(_mm_set_ss(x), _mm_set_ss(static_cast<float>(lo)));
+    return _mm_cvttss_si32(_mm_min_ss(low, _mm_set_ss(static_cast<float>(hi))));
 }
 
 // trunc(x) AND mask for a phase that may have run away. Outside the 32-bit
-// range (and for NaN) the index is 0, as the processor's own conversion
-// would give.
+// range, and for NaN, the conversion gives 0x80000000, so the index is 0.
 inline int maskedIndex(float x, int mask)
 {
-    if (!(x > -2147483648.0f && x < 2147483648.0f)) return 0;
-    return static_cast<int32_t>(x) & mask;
+    return _mm_cvttss_si32(_mm_set_ss(x)) & mask;
 }
 
 inline float absoluteValue(float x)

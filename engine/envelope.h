@@ -5,26 +5,25 @@
 
 #include "engine/engine_math.h"
 #include "engine/engine_tables.h"
+#include "engine/voice_parameters.h"
 #include "engine/voice_state.h"
-#include "plugin/parameter_block.h"
-#include "plugin/parameter_table.h"
 
 // EDGE: 10 us .. about 10 ms, added to attack, decay and release.
-inline float edgeLength(const ParameterBlock &params, float sampleRate)
+inline float edgeLength(const VoiceParameters &params, float sampleRate)
 {
-    return (params.get(kEdge) * 0.01f + 0.00001f) * sampleRate;
+    return (params.edge * 0.01f + 0.00001f) * sampleRate;
 }
 
-inline float timedLength(const ParameterBlock &params, int index, float sampleRate)
+inline float timedLength(const VoiceParameters &params, float time, float sampleRate)
 {
-    return params.get(index) * sampleRate + edgeLength(params, sampleRate);
+    return time * sampleRate + edgeLength(params, sampleRate);
 }
 
 // The level the tail holds: SUSTAIN x 2 x REV RATIO on its grid.
-inline float tailLevel(const EngineTables &tables, const ParameterBlock &params)
+inline float tailLevel(const EngineTables &tables, const VoiceParameters &params)
 {
-    const float ratio = tables.gridLevel[truncClamped(126.0f * params.get(kReverbRatio), 0, kGridSteps)];
-    return 2.0f * params.get(kSustain) * ratio;
+    const float ratio = tables.gridLevel[truncClamped(126.0f * params.reverbRatio, 0, kGridSteps)];
+    return 2.0f * params.sustain * ratio;
 }
 
 // Counts one sample; true when the state's length is used up.
@@ -42,26 +41,26 @@ inline void enterEnvelopeState(Voice &voice, int32_t state)
 
 // One sample of the envelope. A voice whose release or fade runs out stops
 // here; it still sounds the level computed in this step.
-inline void stepEnvelope(const EngineTables &tables, const ParameterBlock &params, float sampleRate, Voice &voice)
+inline void stepEnvelope(const EngineTables &tables, const VoiceParameters &params, float sampleRate, Voice &voice)
 {
     const float count = voice.envCount;
     const float start = voice.releaseLevel;
     switch (voice.envState) {
     case kEnvAttack: {
-        const float length = timedLength(params, kAttack, sampleRate);
+        const float length = timedLength(params, params.attack, sampleRate);
         voice.envLevel = count / length;
         if (countEnvelope(voice, count, length)) enterEnvelopeState(voice, kEnvDecay);
         break;
     }
     case kEnvDecay: {
-        const float length = timedLength(params, kDecay, sampleRate);
-        voice.envLevel = 1.0f - (1.0f - params.get(kSustain)) / length * count;
+        const float length = timedLength(params, params.decay, sampleRate);
+        voice.envLevel = 1.0f - (1.0f - params.sustain) / length * count;
         if (countEnvelope(voice, count, length)) enterEnvelopeState(voice, kEnvSustain);
         break;
     }
-    case kEnvSustain: voice.envLevel = params.get(kSustain); break;
+    case kEnvSustain: voice.envLevel = params.sustain; break;
     case kEnvRelease: {
-        const float length = timedLength(params, kRelease, sampleRate);
+        const float length = timedLength(params, params.release, sampleRate);
         voice.envLevel = start - start / length * count;
         if (countEnvelope(voice, count, length)) voice.voiceActive = false;
         break;
@@ -74,7 +73,7 @@ inline void stepEnvelope(const EngineTables &tables, const ParameterBlock &param
     }
     case kEnvTailHold: {
         voice.envLevel = tailLevel(tables, params);
-        if (countEnvelope(voice, count, timedLength(params, kRelease, sampleRate))) {
+        if (countEnvelope(voice, count, timedLength(params, params.release, sampleRate))) {
             enterEnvelopeState(voice, kEnvFade);
             voice.releaseLevel = voice.envLevel;
         }

@@ -8,6 +8,7 @@
 #include "engine/note_sequence.h"
 #include "engine/oscillator.h"
 #include "engine/sound_engine.h"
+#include "engine/voice_parameters.h"
 #include "plugin/parameter_table.h"
 #include "vst/audioeffect.h"
 
@@ -81,29 +82,27 @@ void SoundEngine::renderFrames(float *left, float *right, VstInt32 frames)
 void SoundEngine::stepVoice(Voice &voice, float &left, float &right)
 {
     const int32_t note = voice.voiceNote & 0x7F;
-    const ParameterBlock &params = keyClassBlocks[tables.keyClassOfNote[note]];
+    const VoiceParameters params = readVoiceParameters(keyClassBlocks[tables.keyClassOfNote[note]], voice.seqStep);
 
     float base = tables.octaveFreqTable[note] * glide.portFactor * pitchBendFactor * oscillatorPhaseScale;
     base = modulateDetune(tables, params, voice, base);
 
-    const WaveChoice wave1 = chooseWave(params.get(kType1), params.get(kMode1));
-    const WaveChoice wave2 = chooseWave(params.get(kType2), params.get(kMode2));
-    const float increment1 =
-        oscillatorIncrement(tables, base, params.get(kPitch1), params.get(kDetune1), voice.seqRatio);
-    const float increment2 =
-        oscillatorIncrement(tables, base, params.get(kPitch2), params.get(kDetune2), voice.seqRatio);
+    const WaveChoice wave1 = chooseWave(params.type1, params.mode1);
+    const WaveChoice wave2 = chooseWave(params.type2, params.mode2);
+    const float increment1 = oscillatorIncrement(tables, base, params.pitch1, params.detune1, voice.seqRatio);
+    const float increment2 = oscillatorIncrement(tables, base, params.pitch2, params.detune2, voice.seqRatio);
 
     updateGlide(params, rate, glide);
     stepEnvelope(tables, params, rate, voice);
     stepLfo(tables, params, rate, lfoScale, voice);
     stepSequence(tables, params, sequencePhaseScale, voice);
 
-    const float balance = params.get(kBalance);
+    const float balance = params.balance;
     const float sample1 =
         oscillatorSample(tables, wave1, voice.osc1Phase, voice.noise1Phase, voice.noise1Value) * (1.0f - balance);
     const float sample2 =
         oscillatorSample(tables, wave2, voice.osc2Phase, voice.noise2Phase, voice.noise2Value) * balance;
-    float signal = voiceAmplitude(voice.voiceVelocity, params.get(kMaster)) * (sample1 + sample2);
+    float signal = voiceAmplitude(voice.voiceVelocity, params.master) * (sample1 + sample2);
     signal = signal * voice.envLevel;
     signal = signal * levelFactor(tables, params, voice);
 
