@@ -188,9 +188,10 @@ MidiSong parseMidi(const uint8_t *data, size_t size, const std::string &fileName
         if ((framesPerSecond != 24 && framesPerSecond != 25 && framesPerSecond != 29 && framesPerSecond != 30) ||
             ticksPerFrame == 0)
             throw ToolError(fileName, "invalid SMPTE time division");
-        // 29 stands for 29.97 drop-frame; counted as 30 frames of real time here is close enough
-        // for a renderer but not exact, so it is taken at its nominal rate.
-        song.smpteTicksPerSecond = uint32_t(framesPerSecond == 29 ? 30 : framesPerSecond) * uint32_t(ticksPerFrame);
+        // 29 stands for 29.97 frames a second (drop-frame).
+        bool dropFrame = framesPerSecond == 29;
+        song.smpteTicksPerSecond = uint32_t(dropFrame ? 30000 : framesPerSecond) * uint32_t(ticksPerFrame);
+        song.smpteSecondDivisor = dropFrame ? 1001 : 1;
     } else {
         if (division == 0) throw ToolError(fileName, "time division of zero ticks per quarter note");
         song.ticksPerQuarter = division;

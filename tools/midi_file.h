@@ -26,8 +26,10 @@ struct MidiSong {
     int trackCount = 0;
     // Ticks per quarter note, or 0 when the file counts SMPTE frames.
     uint32_t ticksPerQuarter = 0;
-    // Ticks per second for SMPTE time division (frames per second x ticks per frame).
+    // SMPTE time division: smpteTicksPerSecond / smpteSecondDivisor ticks a
+    // second (the divisor is 1001 for 29.97 frames a second, else 1).
     uint32_t smpteTicksPerSecond = 0;
+    uint32_t smpteSecondDivisor = 1;
     // Sorted by tick; within a tick note ons come last, otherwise track then file order.
     std::vector<MidiMessage> messages;
     std::vector<TempoChange> tempos; // sorted by tick; the last at a tick wins

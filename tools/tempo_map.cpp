@@ -5,7 +5,8 @@
 namespace k77s {
 
 TempoMap::TempoMap(const MidiSong &song, uint32_t sampleRate)
-    : rate(sampleRate), ticksPerQuarter(song.ticksPerQuarter), smpteTicksPerSecond(song.smpteTicksPerSecond)
+    : rate(sampleRate), ticksPerQuarter(song.ticksPerQuarter), smpteTicksPerSecond(song.smpteTicksPerSecond),
+      smpteSecondDivisor(song.smpteSecondDivisor)
 {
     // 120 quarter notes per minute until the first tempo event.
     segments.push_back({0, 500000, 0});
@@ -35,7 +36,7 @@ unsigned __int128 TempoMap::scaledMicrosAt(uint64_t tick) const
 uint64_t TempoMap::frameAt(uint64_t tick) const
 {
     if (smpteTicksPerSecond != 0) {
-        unsigned __int128 scaled = (unsigned __int128)tick * rate * 2 + smpteTicksPerSecond;
+        unsigned __int128 scaled = (unsigned __int128)tick * rate * smpteSecondDivisor * 2 + smpteTicksPerSecond;
         return uint64_t(scaled / ((unsigned __int128)smpteTicksPerSecond * 2));
     }
     // frames = micros x rate / (1e6 x ticksPerQuarter), rounded half up
@@ -46,7 +47,7 @@ uint64_t TempoMap::frameAt(uint64_t tick) const
 
 double TempoMap::secondsAt(uint64_t tick) const
 {
-    if (smpteTicksPerSecond != 0) return double(tick) / smpteTicksPerSecond;
+    if (smpteTicksPerSecond != 0) return double(tick) * smpteSecondDivisor / smpteTicksPerSecond;
     return double(scaledMicrosAt(tick)) / (1e6 * ticksPerQuarter);
 }
 

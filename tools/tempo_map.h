@@ -34,6 +34,7 @@ private:
     uint32_t rate;
     uint32_t ticksPerQuarter;
     uint32_t smpteTicksPerSecond;
+    uint32_t smpteSecondDivisor;
     std::vector<Segment> segments;
 };
 

@@ -189,11 +189,7 @@ class TempoMapTest : public ::testing::TestWithParam<TempoCase> {};
 TEST_P(TempoMapTest, PutsTicksOnTheExpectedFrame)
 {
     const TempoCase &c = GetParam();
-    k77s::MidiSong song;
-    if (c.division & 0x8000)
-        song.smpteTicksPerSecond = uint32_t(-int8_t(c.division >> 8)) * (c.division & 0xFF);
-    else
-        song.ticksPerQuarter = c.division;
+    k77s::MidiSong song = parse(smf(0, c.division, {kEnd}));
     song.tempos = c.tempos;
     EXPECT_EQ(k77s::TempoMap(song, c.rate).frameAt(c.tick), c.frame);
 }
@@ -210,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
         TempoCase{"RoundsDownBelowHalf", 96, {{0, 490000}}, 44100, 1, 225},
         TempoCase{"RoundsHalfUp", 96, {{0, 480000}}, 44100, 1, 221},
         TempoCase{"Smpte25fps40ticks", 0xE728, {}, 44100, 1000, 44100},
-        TempoCase{"SmpteIgnoresTempo", 0xE728, {{0, 1000000}}, 48000, 500, 24000}),
+        TempoCase{"SmpteIgnoresTempo", 0xE728, {{0, 1000000}}, 48000, 500, 24000},
+        // 29.97 frames a second of 100 ticks each: 2997 ticks a second.
+        TempoCase{"SmpteDropFrame", 0xE364, {}, 48000, 2997, 48000}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
