@@ -286,6 +286,24 @@ TEST_F(X11EditorTest, DraggingAttackFollowsThePointerAroundTheKnob)
     EXPECT_TRUE(matchesOffscreen());
 }
 
+TEST_F(X11EditorTest, AltSwitchesTheDragToLinear)
+{
+    const CPoint attack(376, 472);
+    host->setParameter(9, 0.2f);
+    host->clearRequests();
+    hostWindow->moveTo(editor, attack);
+    hostWindow->key(XK_Alt_L, true);
+    hostWindow->button(Button1, true);
+    hostWindow->key(XK_Alt_L, false);
+    // 200 pixels cover the whole range; right and up both increase.
+    hostWindow->moveTo(editor, CPoint(attack.x + 30, attack.y - 10));
+    ASSERT_TRUE(idleUntil([&] { return host->getParameter(9) != 0.2f; }));
+    hostWindow->button(Button1, false);
+    ASSERT_TRUE(idleUntil([&] { return editEnded(*host, 9); }));
+    expectHostGesture(*host, 9, {0.4f}, 1e-6f);
+    EXPECT_TRUE(matchesOffscreen());
+}
+
 TEST_F(X11EditorTest, WheelAndArrowKeysStepAKnob)
 {
     const CPoint detune(208, 56); // DETUNE1
