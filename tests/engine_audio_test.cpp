@@ -263,6 +263,29 @@ TEST_F(EngineHostTest, NoteEndingMessages)
     }
 }
 
+// Notes 120..127 have no octave of their own: they start nothing, and the
+// sounding note carries on exactly as if they had not been sent.
+TEST_F(EngineHostTest, NotesAbove119AreNotPlayed)
+{
+    testhost::StereoBuffer outputs[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        TestHost player;
+        player.noteOn(60);
+        player.render(2048);
+        if (pass == 1)
+            for (int note = 120; note < 128; ++note) {
+                player.noteOn(note, 127, 64);
+                player.noteOff(note);
+            }
+        outputs[pass] = player.render(4096);
+    }
+    EXPECT_EQ(outputs[1].left, outputs[0].left);
+    EXPECT_EQ(outputs[1].right, outputs[0].right);
+
+    host.noteOn(127);
+    EXPECT_EQ(peakLevel(host.render(4096).left), 0.0f);
+}
+
 TEST_F(EngineHostTest, AttackAndReleaseTimes)
 {
     soloOscillator1(host, 0);
