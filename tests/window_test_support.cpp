@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "tests/editor_fixture.h"
@@ -115,6 +117,8 @@ std::string screenshotPath(const std::string &fileName)
     // Wine shows the Unix root as drive Z:.
     if (!folder.empty() && folder[0] == '/') folder = "Z:" + folder;
 #endif
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     return folder + "/" + fileName;
 }
 
