@@ -58,7 +58,9 @@ uint32_t channelOf(unsigned long pixel, unsigned long mask)
 // A host's top-level window, on the test's own display connection.
 class HostWindow {
 public:
-    HostWindow(int x = 40, int y = 30)
+    // With argb, the window has a 32-bit visual with alpha, as some
+    // compositing hosts use, when the server offers one.
+    HostWindow(int x = 40, int y = 30, bool argb = false)
     {
         // The server refuses a connection now and then while many come
         // and go (EAGAIN); so does the plug-in, which tries again too.
@@ -70,8 +72,16 @@ public:
         XSetWindowAttributes attributes{};
         attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
         attributes.event_mask = StructureNotifyMask;
+        XVisualInfo withAlpha{};
+        if (argb) {
+            if (!XMatchVisualInfo(display, DefaultScreen(display), 32, TrueColor, &withAlpha)) return;
+            attributes.colormap = XCreateColormap(display, DefaultRootWindow(display), withAlpha.visual, AllocNone);
+            attributes.background_pixel = 0;
+            attributes.border_pixel = 0;
+        }
         window = XCreateWindow(display, DefaultRootWindow(display), x, y, kEditorWidth, kEditorHeight, 0,
-                               CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+                               argb ? 32 : CopyFromParent, InputOutput, argb ? withAlpha.visual : CopyFromParent,
+                               CWBackPixel | CWEventMask | (argb ? CWColormap | CWBorderPixel : 0), &attributes);
         XMapWindow(display, window);
         XEvent event;
         do
@@ -412,29 +422,41 @@ TEST_F(X11EditorTest, SurvivesAHostThatDestroysItsWindowFirst)
 TEST(X11Window, SharedMemoryAndPlainImagesShowTheSamePixels)
 {
     if (!haveDisplay()) GTEST_SKIP() << "no X display";
-    HostWindow hostWindow;
-    ASSERT_TRUE(hostWindow.ok());
     PixelImage pattern(kEditorWidth, kEditorHeight);
     for (int y = 0; y < kEditorHeight; ++y)
         for (int x = 0; x < kEditorWidth; ++x)
             pattern.setPixel(x, y, static_cast<uint32_t>((x * 7) << 16 | (y * 3) << 8 | ((x ^ y) & 0xff)) & 0xffffff);
-    for (bool sharedMemory : {true, false}) {
-        NullSink sink;
-        auto window = X11Window::create(hostWindow.window, kEditorWidth, kEditorHeight, sink, {sharedMemory});
-        ASSERT_NE(window, nullptr);
-        if (!sharedMemory) {
-            EXPECT_FALSE(window->usesSharedMemory());
+    for (bool argb : {false, true}) {
+        HostWindow hostWindow(40, 30, argb);
+        if (argb && hostWindow.display && !hostWindow.ok()) continue; // no 32-bit visual here
+        ASSERT_TRUE(hostWindow.ok());
+        for (bool sharedMemory : {true, false}) {
+            NullSink sink;
+            auto window = X11Window::create(hostWindow.window, kEditorWidth, kEditorHeight, sink, {sharedMemory});
+            ASSERT_NE(window, nullptr);
+            if (!sharedMemory) {
+                EXPECT_FALSE(window->usesSharedMemory());
+            }
+            const char *path = window->usesSharedMemory() ? "shared memory" : "XPutImage";
+            window->backingStore().copyFrom(pattern, pattern.bounds(), CPoint());
+            // Two parts, as the frame presents only what changed.
+            window->present(CRect(0, 0, kEditorWidth, 200));
+            window->present(CRect(0, 200, kEditorWidth, kEditorHeight));
+            EXPECT_TRUE(samePicture(hostWindow.grab(window->windowId()), pattern)) << path << ", argb " << argb;
+            if (argb) {
+                XImage *raw = XGetImage(hostWindow.display, window->windowId(), 0, 0, kEditorWidth, kEditorHeight,
+                                        AllPlanes, ZPixmap);
+                ASSERT_NE(raw, nullptr);
+                EXPECT_EQ(XGetPixel(raw, 10, 10) >> 24, 0xffu) << path << ": see-through under a compositor";
+                EXPECT_EQ(XGetPixel(raw, 600, 500) >> 24, 0xffu) << path;
+                XDestroyImage(raw);
+            }
+            // Mapping the window exposed all of it.
+            window->pollEvents();
+            EXPECT_EQ(sink.exposed, CRect(0, 0, kEditorWidth, kEditorHeight));
         }
-        window->backingStore().copyFrom(pattern, pattern.bounds(), CPoint());
-        // Two parts, as the frame presents only what changed.
-        window->present(CRect(0, 0, kEditorWidth, 200));
-        window->present(CRect(0, 200, kEditorWidth, kEditorHeight));
-        EXPECT_TRUE(samePicture(hostWindow.grab(window->windowId()), pattern))
-            << (window->usesSharedMemory() ? "shared memory" : "XPutImage");
-        // Mapping the window exposed all of it.
-        window->pollEvents();
-        EXPECT_EQ(sink.exposed, CRect(0, 0, kEditorWidth, kEditorHeight));
     }
+    HostWindow hostWindow;
     NullSink sink;
     EXPECT_EQ(X11Window::create(0x7ffff1ul, kEditorWidth, kEditorHeight, sink, {}), nullptr);
 }

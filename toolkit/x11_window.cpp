@@ -193,6 +193,9 @@ struct X11Window::Connection {
     bool sharedImage = false;
     // Pixels already in the server's 32-bit 0x00RRGGBB layout.
     bool sameLayout = false;
+    // Set in every pixel: the alpha bits of a 32-bit visual, so that a
+    // compositing host does not see through the editor.
+    unsigned long opaqueBits = 0;
     ChannelLayout red, green, blue;
     // The window went away under us (the host destroyed its parent).
     bool lost = false;
@@ -241,6 +244,7 @@ bool X11Window::Connection::open(Window parent, int width, int height, const Opt
     visual = own.visual;
     depth = own.depth;
     if (visual->c_class != TrueColor && visual->c_class != DirectColor) return false;
+    if (depth == 32) opaqueBits = 0xff000000ul & ~(visual->red_mask | visual->green_mask | visual->blue_mask);
     red = layoutOf(visual->red_mask);
     green = layoutOf(visual->green_mask);
     blue = layoutOf(visual->blue_mask);
@@ -306,13 +310,21 @@ void X11Window::Connection::copyPixels(const PixelImage &source, const CRect &re
         const uint32_t *from = source.row(y) + region.left;
         if (sameLayout) {
             char *to = image->data + static_cast<size_t>(y) * image->bytes_per_line + region.left * 4;
-            std::memcpy(to, from, static_cast<size_t>(region.width()) * 4);
+            if (!opaqueBits) {
+                std::memcpy(to, from, static_cast<size_t>(region.width()) * 4);
+                continue;
+            }
+            const auto opaque = static_cast<uint32_t>(opaqueBits);
+            for (int x = 0; x < region.width(); ++x) {
+                const uint32_t pixel = from[x] | opaque;
+                std::memcpy(to + 4 * x, &pixel, 4);
+            }
             continue;
         }
         for (int x = region.left; x < region.right; ++x, ++from) {
             const uint32_t pixel = *from;
             XPutPixel(image, x, y,
-                      scaleChannel((pixel >> 16) & 0xff, red) | scaleChannel((pixel >> 8) & 0xff, green) |
+                      opaqueBits | scaleChannel((pixel >> 16) & 0xff, red) | scaleChannel((pixel >> 8) & 0xff, green) |
                           scaleChannel(pixel & 0xff, blue));
         }
     }
