@@ -209,6 +209,29 @@ TEST(Render, WritesTheSongWithTheNoteOnItsFrame)
     EXPECT_EQ(dir.entries().size(), 2u);
 }
 
+TEST(Render, TempoChangesMoveTheNote)
+{
+    ScratchDir dir;
+    // 60 quarter notes a minute for the first quarter, then 240: tick 144 of
+    // 96 a quarter is 1 s + 0.125 s, frame 49612.5, rounded up.
+    k77s::MidiTrackWriter tempo, notes;
+    tempo.tempo(0, 60);
+    tempo.tempo(96, 240);
+    tempo.endOfTrack(96);
+    notes.noteOn(144, 3, 72, 100);
+    notes.noteOff(192, 3, 72);
+    notes.endOfTrack(192);
+    tooltest::writeFile(dir.path("song.mid"), k77s::midiFileBytes(1, 96, {tempo, notes}));
+    tooltest::RunResult result = runTool({"render", dir.path("song.mid"), "-o", dir.path("out.wav"), "--plugin",
+                                          tooltest::clickPluginPath(), "--format", "float", "--tail", "0"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    tooltest::Audio audio = tooltest::readWav(dir.path("out.wav"));
+    ASSERT_EQ(audio.left.size(), 55125u); // tick 192: 1.25 s
+    EXPECT_EQ(audio.left[49612], 0.0f);
+    EXPECT_EQ(audio.left[49613], 1.0f);
+    EXPECT_EQ(audio.left[55124], 1.0f);
+}
+
 TEST(Render, InstrumentNoteStartsOnItsFrame)
 {
     ScratchDir dir;
