@@ -82,10 +82,10 @@ void SDEditor::close()
 
 void SDEditor::setParameter(VstInt32 index, float)
 {
+    if (static_cast<uint32_t>(index) > kNumShownParameters - 1) return;
     // Counted in before looking: close cannot delete the frame under us.
     SharedFrame::Update update(frame);
     if (!update.frame()) return;
-    if (static_cast<uint32_t>(index) > kNumShownParameters - 1) return;
     const ParameterRefreshes &row = kParameterRefreshes[static_cast<size_t>(index)];
     for (int i = 0; i < row.count; ++i) {
         const ControlRefresh &refresh = row.refreshes[static_cast<size_t>(i)];

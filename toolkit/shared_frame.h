@@ -7,7 +7,8 @@
 // must never block or wait.
 //
 // So an update announces itself before it looks at the frame, and close
-// takes the frame away before it waits for the announced updates:
+// takes the frame away before it waits for the announced updates (an update
+// that finds no frame at all returns at once, counting nothing):
 //
 //   update (any thread)                   retire (user-interface thread)
 //   1. read the epoch e                   1. frame := null
@@ -52,13 +53,20 @@ public:
     // Any thread: the frame, if open, stays alive while this exists.
     class Update {
     public:
-        explicit Update(SharedFrame &shared) : shared(shared), epoch(shared.epoch.load(std::memory_order_seq_cst))
+        explicit Update(SharedFrame &shared) : shared(shared)
         {
+            // No window: nothing to protect, and the meters stay cheap.
+            if (!shared.frame.load(std::memory_order_seq_cst)) return;
+            epoch = shared.epoch.load(std::memory_order_seq_cst);
             shared.activeUpdates[epoch & 1u].fetch_add(1, std::memory_order_seq_cst);
+            counted = true;
             if (shared.epoch.load(std::memory_order_seq_cst) == epoch)
                 openFrame = shared.frame.load(std::memory_order_seq_cst);
         }
-        ~Update() { shared.activeUpdates[epoch & 1u].fetch_sub(1, std::memory_order_release); }
+        ~Update()
+        {
+            if (counted) shared.activeUpdates[epoch & 1u].fetch_sub(1, std::memory_order_release);
+        }
         Update(const Update &) = delete;
         Update &operator=(const Update &) = delete;
 
@@ -66,7 +74,8 @@ public:
 
     private:
         SharedFrame &shared;
-        unsigned epoch;
+        unsigned epoch = 0;
+        bool counted = false;
         CFrame *openFrame = nullptr;
     };
 
