@@ -13,6 +13,8 @@ namespace k77s {
 
 namespace {
 
+const char *const kKeyNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+
 bool sameBits(float a, float b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -231,7 +233,10 @@ std::string bankToText(const FxBank &bank, bool programFile, const std::string &
     for (size_t number = 0; number < bank.programs.size(); ++number) {
         const FxProgram &program = bank.programs[number];
         if (!programFile && isFresh(program)) continue;
-        out += "\n[[program]]\n";
+        out += "\n";
+        // Programs 0..11 are the sounds of the twelve keys; say which.
+        if (!programFile && number < 12) out += std::string("# key ") + kKeyNames[number] + "\n";
+        out += "[[program]]\n";
         out += "number = " + std::to_string(number) + "\n";
         out += "name = " + quotedName(program.name) + "\n";
         appendGroup(out, program.params, TextGroup::program, "");

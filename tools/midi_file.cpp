@@ -243,7 +243,7 @@ MidiSong parseMidi(const uint8_t *data, size_t size, const std::string &fileName
 
 MidiSong readMidiFile(const std::string &path)
 {
-    std::vector<uint8_t> bytes = readWholeFile(path, size_t(64) << 20);
+    std::vector<uint8_t> bytes = readWholeFile(path, size_t(16) << 20);
     return parseMidi(bytes.data(), bytes.size(), path);
 }
 
