@@ -134,7 +134,8 @@ std::function<void()> setupRender(CLI::App &command)
     command.add_option("--preset", options->presetPath, "program file (.fxp) to load into the current program")
         ->excludes(bank);
     command.add_option("--program", options->program, "program to select")->check(CLI::Range(0, 1 << 20));
-    command.add_option("--set", options->settings, "NAME_OR_INDEX=VALUE: set a parameter (repeatable)");
+    command.add_option("--set", options->settings, "NAME_OR_INDEX=VALUE: set a parameter (repeatable)")
+        ->allow_extra_args(false);
     command.add_option("--rate", options->sampleRate, "sample rate in Hz")->check(CLI::Range(8000, 384000));
     command.add_option("--block", options->blockSize, "block size in frames")->check(CLI::Range(1, 8192));
     command.add_option("--tail", options->tailSeconds, "seconds rendered after the song ends")

@@ -254,14 +254,15 @@ TEST(Render, InstrumentNoteStartsOnItsFrame)
     }
 }
 
-TEST(Render, SetAndProgramChangeTheSound)
+TEST(Render, SetChangesTheSound)
 {
     ScratchDir dir;
     tooltest::writeFile(dir.path("song.mid"), tooltest::songWithNotes({{0, 60, 96}}));
     auto peakOf = [&](std::vector<std::string> extra) {
         std::vector<std::string> args = {"render", dir.path("song.mid"), "-o", dir.path("out.wav"), "--format",
                                          "float"};
-        args.insert(args.end(), extra.begin(), extra.end());
+        // Before the song: each --set takes one value and leaves the song alone.
+        args.insert(args.begin() + 1, extra.begin(), extra.end());
         tooltest::RunResult result = runTool(args);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         tooltest::Audio audio = tooltest::readWav(dir.path("out.wav"));
@@ -273,6 +274,7 @@ TEST(Render, SetAndProgramChangeTheSound)
     float normal = peakOf({});
     EXPECT_GT(normal, 0.1f);
     EXPECT_EQ(peakOf({"--set", "MASTER=0"}), 0.0f);
+    EXPECT_EQ(peakOf({"--set", "PAN=0", "--set", "master=0"}), 0.0f);
     EXPECT_EQ(peakOf({"--set", "14=0"}), 0.0f);
     EXPECT_NEAR(peakOf({"--set", "pan=0"}), 2 * normal, 0.02f);
 }
