@@ -22,6 +22,20 @@ CControl *makeControl(const ControlPlacement &placement, CControlListener *liste
     return nullptr;
 }
 
+// Shows the stored values on the controls a parameter change affects. Kept
+// out of line: the meters call setParameter every frame, mostly with no
+// window open, and that path then needs no registers saved.
+[[gnu::noinline]] void refreshControls(const ParameterRefreshes &row,
+                                       const std::array<CControl *, kControlTableSize> &controls, AudioEffect *effect)
+{
+    for (int i = 0; i < row.count; ++i) {
+        const ControlRefresh &refresh = row.refreshes[static_cast<size_t>(i)];
+        if (refresh.entry < 0) continue;
+        if (CControl *control = controls[static_cast<size_t>(refresh.entry)])
+            control->setValue(effect->getParameter(refresh.source));
+    }
+}
+
 } // namespace
 
 SDEditor::SDEditor(AudioEffect *effect) : AEffGUIEditor(effect), backgroundBitmap(new CBitmap(kBackgroundBitmapId))
@@ -85,14 +99,7 @@ void SDEditor::setParameter(VstInt32 index, float)
     if (static_cast<uint32_t>(index) > kNumShownParameters - 1) return;
     // Counted in before looking: close cannot delete the frame under us.
     SharedFrame::Update update(frame);
-    if (!update.frame()) return;
-    const ParameterRefreshes &row = kParameterRefreshes[static_cast<size_t>(index)];
-    for (int i = 0; i < row.count; ++i) {
-        const ControlRefresh &refresh = row.refreshes[static_cast<size_t>(i)];
-        if (refresh.entry < 0) continue;
-        if (CControl *control = controls[static_cast<size_t>(refresh.entry)])
-            control->setValue(effect->getParameter(refresh.source));
-    }
+    if (update.frame()) refreshControls(kParameterRefreshes[static_cast<size_t>(index)], controls, effect);
 }
 
 void SDEditor::valueChanged(CDrawContext *, CControl *control)

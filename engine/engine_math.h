@@ -7,12 +7,20 @@
 #include <cstdint>
 #include <xmmintrin.h>
 
-// trunc(x), limited to lo..hi; NaN gives lo.
+// trunc(x), limited to lo..hi; NaN gives lo (maxss returns its second
+// operand when the first is NaN). The three SSE instructions are spelled
+// out: through the intrinsics the compiler first passes x through an integer
+// register to clear the vector's other lanes, or turns the limits into
+// branches, either way twice the work in the voice step's dozen indices.
 inline int truncClamped(float x, int lo, int hi)
 {
-    // maxss returns its second operand when the first is NaN.
-    const __m128 low = _mm_max_ss(_mm_set_ss(x), _mm_set_ss(static_cast<float>(lo)));
-    return _mm_cvttss_si32(_mm_min_ss(low, _mm_set_ss(static_cast<float>(hi))));
+    int index;
+    __asm__("maxss %2, %1\n\t"
+            "minss %3, %1\n\t"
+            "cvttss2si %1, %0"
+            : "=r"(index), "+x"(x)
+            : "xm"(static_cast<float>(lo)), "xm"(static_cast<float>(hi)));
+    return index;
 }
 
 // trunc(x) AND mask for a phase that may have run away. Outside the 32-bit

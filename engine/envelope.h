@@ -5,25 +5,28 @@
 
 #include "engine/engine_math.h"
 #include "engine/engine_tables.h"
-#include "engine/voice_parameters.h"
 #include "engine/voice_state.h"
+#include "plugin/parameter_block.h"
+#include "plugin/parameter_table.h"
 
 // EDGE: 10 us .. about 10 ms, added to attack, decay and release.
-inline float edgeLength(const VoiceParameters &params, float sampleRate)
+inline float edgeLength(float edge, float sampleRate)
 {
-    return (params.edge * 0.01f + 0.00001f) * sampleRate;
+    return (edge * 0.01f + 0.00001f) * sampleRate;
 }
 
-inline float timedLength(const VoiceParameters &params, float time, float sampleRate)
+// ATTACK, DECAY or RELEASE (up to a second) plus the edge time.
+inline float timedLength(const ParameterBlock &block, int timeIndex, float sampleRate)
 {
-    return time * sampleRate + edgeLength(params, sampleRate);
+    const float time = block.get(timeIndex);
+    return time * sampleRate + edgeLength(block.get(kEdge), sampleRate);
 }
 
 // The level the tail holds: SUSTAIN x 2 x REV RATIO on its grid.
-inline float tailLevel(const EngineTables &tables, const VoiceParameters &params)
+inline float tailLevel(const EngineTables &tables, const ParameterBlock &block)
 {
-    const float ratio = tables.gridLevel[truncClamped(126.0f * params.reverbRatio, 0, kGridSteps)];
-    return 2.0f * params.sustain * ratio;
+    const float ratio = tables.gridLevel[truncClamped(126.0f * block.get(kReverbRatio), 0, kGridSteps)];
+    return 2.0f * block.get(kSustain) * ratio;
 }
 
 // Counts one sample; true when the state's length is used up.
@@ -40,47 +43,48 @@ inline void enterEnvelopeState(Voice &voice, int32_t state)
 }
 
 // One sample of the envelope. A voice whose release or fade runs out stops
-// here; it still sounds the level computed in this step.
-inline void stepEnvelope(const EngineTables &tables, const VoiceParameters &params, float sampleRate, Voice &voice)
+// here; it still sounds the level computed in this step. Each state reads
+// only the parameters it needs, each once.
+inline void stepEnvelope(const EngineTables &tables, const ParameterBlock &block, float sampleRate, Voice &voice)
 {
     const float count = voice.envCount;
     const float start = voice.releaseLevel;
     switch (voice.envState) {
+    case kEnvSustain: voice.envLevel = block.get(kSustain); break;
     case kEnvAttack: {
-        const float length = timedLength(params, params.attack, sampleRate);
+        const float length = timedLength(block, kAttack, sampleRate);
         voice.envLevel = count / length;
         if (countEnvelope(voice, count, length)) enterEnvelopeState(voice, kEnvDecay);
         break;
     }
     case kEnvDecay: {
-        const float length = timedLength(params, params.decay, sampleRate);
-        voice.envLevel = 1.0f - (1.0f - params.sustain) / length * count;
+        const float length = timedLength(block, kDecay, sampleRate);
+        voice.envLevel = 1.0f - (1.0f - block.get(kSustain)) / length * count;
         if (countEnvelope(voice, count, length)) enterEnvelopeState(voice, kEnvSustain);
         break;
     }
-    case kEnvSustain: voice.envLevel = params.sustain; break;
     case kEnvRelease: {
-        const float length = timedLength(params, params.release, sampleRate);
+        const float length = timedLength(block, kRelease, sampleRate);
         voice.envLevel = start - start / length * count;
         if (countEnvelope(voice, count, length)) voice.voiceActive = false;
         break;
     }
     case kEnvTailApproach: {
-        const float length = edgeLength(params, sampleRate);
-        voice.envLevel = start + (tailLevel(tables, params) - start) / length * count;
+        const float length = edgeLength(block.get(kEdge), sampleRate);
+        voice.envLevel = start + (tailLevel(tables, block) - start) / length * count;
         if (countEnvelope(voice, count, length)) enterEnvelopeState(voice, kEnvTailHold);
         break;
     }
     case kEnvTailHold: {
-        voice.envLevel = tailLevel(tables, params);
-        if (countEnvelope(voice, count, timedLength(params, params.release, sampleRate))) {
+        voice.envLevel = tailLevel(tables, block);
+        if (countEnvelope(voice, count, timedLength(block, kRelease, sampleRate))) {
             enterEnvelopeState(voice, kEnvFade);
             voice.releaseLevel = voice.envLevel;
         }
         break;
     }
     case kEnvFade: {
-        const float length = edgeLength(params, sampleRate);
+        const float length = edgeLength(block.get(kEdge), sampleRate);
         voice.envLevel = start - start / length * count;
         if (countEnvelope(voice, count, length)) voice.voiceActive = false;
         break;

@@ -2,18 +2,19 @@
 // linearly from the start ratio to 1 in PORT TIME^2 seconds.
 #pragma once
 
-#include "engine/voice_parameters.h"
 #include "engine/voice_state.h"
+#include "plugin/parameter_block.h"
+#include "plugin/parameter_table.h"
 
 // Runs in every sounding voice's step, so twice a sample while two sound.
-inline void updateGlide(const VoiceParameters &params, float sampleRate, Glide &glide)
+inline void updateGlide(const ParameterBlock &block, float sampleRate, Glide &glide)
 {
-    if (!(params.port > 0.0f)) {
+    if (!(block.get(kPort) > 0.0f)) {
         // Off: a glide set up by a note on waits where it is.
         glide.portFactor = 1.0f;
         return;
     }
-    const float time = params.portTime;
+    const float time = block.get(kPortTime);
     const float length = time * time * sampleRate;
     switch (glide.portDirection) {
     case kGlideUp:

@@ -5,8 +5,9 @@
 
 #include "engine/engine_math.h"
 #include "engine/engine_tables.h"
-#include "engine/voice_parameters.h"
 #include "engine/voice_state.h"
+#include "plugin/parameter_block.h"
+#include "plugin/parameter_table.h"
 
 constexpr int kGridCentre = kGridSteps / 2; // depth level 63 is 0.5: no modulation
 constexpr int kLfoPhaseMask = kLfoTableLength - 1;
@@ -23,19 +24,19 @@ inline ModulationDepth modulationDepth(const EngineTables &tables, float depthVa
 }
 
 // Uses the LFO value and envelope level the previous sample left.
-inline float modulateDetune(const EngineTables &tables, const VoiceParameters &params, const Voice &voice, float base)
+inline float modulateDetune(const EngineTables &tables, const ParameterBlock &block, const Voice &voice, float base)
 {
-    const float mode = params.modDetune;
+    const float mode = block.get(kModDetune);
     if (mode > 0.0f && mode < 1.0f) {
         if (voice.lfoState != kLfoRunning) return base;
-        const ModulationDepth depth = modulationDepth(tables, params.detuneDepth);
+        const ModulationDepth depth = modulationDepth(tables, block.get(kDetuneDepth));
         const float unipolar = (voice.lfoValue + 1.0f) * 0.5f;
         const float swing = depth.upright ? unipolar : 1.0f - unipolar;
         if (swing >= 0.5f) return base * (1.0f + (swing - 0.5f) * 2.0f * depth.magnitude);
         return base / (1.0f + (0.5f - swing) * 2.0f * depth.magnitude);
     }
     if (mode == 1.0f) {
-        const ModulationDepth depth = modulationDepth(tables, params.detuneDepth);
+        const ModulationDepth depth = modulationDepth(tables, block.get(kDetuneDepth));
         const float factor = 1.0f + depth.magnitude * voice.envLevel;
         return depth.upright ? base * factor : base / factor;
     }
@@ -44,20 +45,20 @@ inline float modulateDetune(const EngineTables &tables, const VoiceParameters &p
 
 // Holds 1 through the delay, then reads the square (TYPE exactly 0) or the
 // triangle at 16 x (SPEED + 0.1)^2 Hz.
-inline void stepLfo(const EngineTables &tables, const VoiceParameters &params, float sampleRate, float lfoPhaseScale,
+inline void stepLfo(const EngineTables &tables, const ParameterBlock &block, float sampleRate, float lfoPhaseScale,
                     Voice &voice)
 {
     if (voice.lfoState == kLfoWaiting) {
         voice.lfoValue = 1.0f;
         voice.lfoPhase += 1.0f;
-        if (voice.lfoPhase > params.lfoDelay * sampleRate) {
+        if (voice.lfoPhase > block.get(kLfoDelay) * sampleRate) {
             voice.lfoPhase = 0.0f;
             voice.lfoState = kLfoRunning;
         }
     } else if (voice.lfoState == kLfoRunning) {
-        const float *shape = params.lfoType == 0.0f ? tables.squareTable : tables.triangleTable;
+        const float *shape = block.get(kLfoType) == 0.0f ? tables.squareTable : tables.triangleTable;
         voice.lfoValue = shape[maskedIndex(voice.lfoPhase, kLfoPhaseMask)];
-        const float speed = params.lfoSpeed + 0.1f;
+        const float speed = block.get(kLfoSpeed) + 0.1f;
         voice.lfoPhase += lfoPhaseScale * (speed * speed) * 16.0f;
         if (voice.lfoPhase >= static_cast<float>(kLfoTableLength))
             voice.lfoPhase -= static_cast<float>(kLfoTableLength);
@@ -65,20 +66,20 @@ inline void stepLfo(const EngineTables &tables, const VoiceParameters &params, f
 }
 
 // 0..2 with full depth; 1 when off or still waiting.
-inline float levelFactor(const EngineTables &tables, const VoiceParameters &params, const Voice &voice)
+inline float levelFactor(const EngineTables &tables, const ParameterBlock &block, const Voice &voice)
 {
-    if (params.modLevel != 1.0f || voice.lfoState != kLfoRunning) return 1.0f;
-    const ModulationDepth depth = modulationDepth(tables, params.levelDepth);
+    if (block.get(kModLevel) != 1.0f || voice.lfoState != kLfoRunning) return 1.0f;
+    const ModulationDepth depth = modulationDepth(tables, block.get(kLevelDepth));
     const float swing = depth.upright ? depth.magnitude : -depth.magnitude;
     return swing * voice.lfoValue + 1.0f;
 }
 
 // PAN on its grid, swung by up to +-0.5 and then kept inside 0..1.
-inline float panPosition(const EngineTables &tables, const VoiceParameters &params, const Voice &voice)
+inline float panPosition(const EngineTables &tables, const ParameterBlock &block, const Voice &voice)
 {
-    const float centre = tables.gridLevel[truncClamped(126.0f * params.pan, 0, kGridSteps)];
-    if (params.modPan != 1.0f || voice.lfoState != kLfoRunning) return centre;
-    const ModulationDepth depth = modulationDepth(tables, params.panDepth);
+    const float centre = tables.gridLevel[truncClamped(126.0f * block.get(kPan), 0, kGridSteps)];
+    if (block.get(kModPan) != 1.0f || voice.lfoState != kLfoRunning) return centre;
+    const ModulationDepth depth = modulationDepth(tables, block.get(kPanDepth));
     const float reach = 0.5f * depth.magnitude;
     const float pan = depth.upright ? centre + reach * voice.lfoValue : centre - reach * voice.lfoValue;
     if (pan < 0.0f) return 0.0f;

@@ -4,31 +4,32 @@
 
 #include "engine/engine_math.h"
 #include "engine/engine_tables.h"
-#include "engine/voice_parameters.h"
 #include "engine/voice_state.h"
+#include "plugin/parameter_block.h"
+#include "plugin/parameter_table.h"
 
 constexpr int kLastSequenceStep = kNumNoteSteps - 1;
 
 // Reads the ratio of the current step (heard from the next sample on), then
 // runs the clock at 128 x (SPEED + 0.1)^2 steps per second.
-inline void stepSequence(const EngineTables &tables, const VoiceParameters &params, float seqPhaseScale, Voice &voice)
+inline void stepSequence(const EngineTables &tables, const ParameterBlock &block, float seqPhaseScale, Voice &voice)
 {
-    if (params.modPitch != 1.0f) {
+    if (block.get(kModPitch) != 1.0f) {
         // Off: no transposition, and the sequence keeps its place.
         voice.seqRatio = 1.0f;
         return;
     }
-    const float stepValue = params.currentStep;
+    const float stepValue = block.get(kFirstNoteStep + (voice.seqStep & kLastSequenceStep));
     voice.seqRatio = tables.sequenceRatio[truncClamped(24.0f * stepValue + 1.0f, 1, kNumSequenceLevels - 1)];
 
-    const float speed = params.sequenceSpeed + 0.1f;
+    const float speed = block.get(kSequenceSpeed) + 0.1f;
     voice.seqClock += seqPhaseScale * (speed * speed) * 128.0f;
     if (voice.seqClock >= 32.0f) {
         voice.seqClock -= 32.0f;
         const int32_t next = voice.seqStep + 1;
         voice.seqStep = next;
-        const int lastStep = truncClamped(31.0f * params.repeatStep, 0, kLastSequenceStep);
+        const int lastStep = truncClamped(31.0f * block.get(kRepeatStep), 0, kLastSequenceStep);
         // Past the last step: start again, or stay on the step it was on.
-        if (next > lastStep) voice.seqStep = params.repeat > 0.0f ? 0 : next - 1;
+        if (next > lastStep) voice.seqStep = block.get(kRepeat) > 0.0f ? 0 : next - 1;
     }
 }

@@ -6,6 +6,8 @@
 #include "engine/engine_tables.h"
 #include "engine/random_source.h"
 #include "engine/step_table.h"
+#include "plugin/parameter_block.h"
+#include "plugin/parameter_table.h"
 
 constexpr int kNoiseType = 2;
 constexpr float kWaveCycle = 32.0f; // steps per waveform cycle
@@ -28,6 +30,23 @@ inline float oscillatorIncrement(const EngineTables &tables, float base, float p
     const float transposition = tables.semitoneRatioTable[truncClamped(48.0f * pitchValue, 0, 48)];
     const float detune = tables.detuneFactor[truncClamped(126.0f * detuneValue, 0, kGridSteps)];
     return base * transposition * detune * seqRatio;
+}
+
+// What one oscillator plays this sample.
+struct OscillatorSetting {
+    WaveChoice wave;
+    float increment;
+};
+
+// TYPE, MODE, PITCH and DETUNE lie side by side from typeIndex on, for
+// either oscillator.
+static_assert(kMode1 == kType1 + 1 && kPitch1 == kType1 + 2 && kDetune1 == kType1 + 3, "oscillator 1 layout");
+static_assert(kMode2 == kType2 + 1 && kPitch2 == kType2 + 2 && kDetune2 == kType2 + 3, "oscillator 2 layout");
+inline OscillatorSetting readOscillator(const EngineTables &tables, const ParameterBlock &block, int typeIndex,
+                                        float base, float seqRatio)
+{
+    const WaveChoice wave = chooseWave(block.get(typeIndex), block.get(typeIndex + 1));
+    return {wave, oscillatorIncrement(tables, base, block.get(typeIndex + 2), block.get(typeIndex + 3), seqRatio)};
 }
 
 inline float oscillatorSample(const EngineTables &tables, WaveChoice wave, float phase, float noisePhase,

@@ -8,7 +8,6 @@
 #include "engine/note_sequence.h"
 #include "engine/oscillator.h"
 #include "engine/sound_engine.h"
-#include "engine/voice_parameters.h"
 #include "plugin/parameter_table.h"
 #include "vst/audioeffect.h"
 
@@ -62,8 +61,12 @@ void SoundEngine::renderFrames(float *left, float *right, VstInt32 frames)
     for (VstInt32 frame = 0; frame < frames; ++frame) {
         float leftSum = 0.0f;
         float rightSum = 0.0f;
-        for (Voice &voice : voices)
-            if (voice.voiceActive) stepVoice(voice, leftSum, rightSum);
+        for (Voice &voice : voices) {
+            if (!voice.voiceActive) continue;
+            stepVoice(voice, leftSum, rightSum);
+            // From the sums as they stand after this voice.
+            reportMeters(leftSum, rightSum);
+        }
         left[frame] = leftSum;
         right[frame] = rightSum;
 
@@ -78,42 +81,39 @@ void SoundEngine::renderFrames(float *left, float *right, VstInt32 frames)
 
 // One sample of one voice. Pitch inputs come from the previous sample (glide,
 // sequence ratio, and the LFO value and envelope level used for detune);
-// level inputs from this one.
+// level inputs from this one. Each parameter is read from the key-class
+// block where it is used, and only when it is used.
 void SoundEngine::stepVoice(Voice &voice, float &left, float &right)
 {
     const int32_t note = voice.voiceNote & 0x7F;
-    const VoiceParameters params = readVoiceParameters(keyClassBlocks[tables.keyClassOfNote[note]], voice.seqStep);
+    const ParameterBlock &block = keyClassBlocks[tables.keyClassOfNote[note]];
 
     float base = tables.octaveFreqTable[note] * glide.portFactor * pitchBendFactor * oscillatorPhaseScale;
-    base = modulateDetune(tables, params, voice, base);
+    base = modulateDetune(tables, block, voice, base);
+    const OscillatorSetting osc1 = readOscillator(tables, block, kType1, base, voice.seqRatio);
+    const OscillatorSetting osc2 = readOscillator(tables, block, kType2, base, voice.seqRatio);
 
-    const WaveChoice wave1 = chooseWave(params.type1, params.mode1);
-    const WaveChoice wave2 = chooseWave(params.type2, params.mode2);
-    const float increment1 = oscillatorIncrement(tables, base, params.pitch1, params.detune1, voice.seqRatio);
-    const float increment2 = oscillatorIncrement(tables, base, params.pitch2, params.detune2, voice.seqRatio);
+    updateGlide(block, rate, glide);
+    stepEnvelope(tables, block, rate, voice);
+    stepLfo(tables, block, rate, lfoScale, voice);
+    stepSequence(tables, block, sequencePhaseScale, voice);
 
-    updateGlide(params, rate, glide);
-    stepEnvelope(tables, params, rate, voice);
-    stepLfo(tables, params, rate, lfoScale, voice);
-    stepSequence(tables, params, sequencePhaseScale, voice);
-
-    const float balance = params.balance;
+    const float balance = block.get(kBalance);
     const float sample1 =
-        oscillatorSample(tables, wave1, voice.osc1Phase, voice.noise1Phase, voice.noise1Value) * (1.0f - balance);
+        oscillatorSample(tables, osc1.wave, voice.osc1Phase, voice.noise1Phase, voice.noise1Value) * (1.0f - balance);
     const float sample2 =
-        oscillatorSample(tables, wave2, voice.osc2Phase, voice.noise2Phase, voice.noise2Value) * balance;
-    float signal = voiceAmplitude(voice.voiceVelocity, params.master) * (sample1 + sample2);
+        oscillatorSample(tables, osc2.wave, voice.osc2Phase, voice.noise2Phase, voice.noise2Value) * balance;
+    float signal = voiceAmplitude(voice.voiceVelocity, block.get(kMaster)) * (sample1 + sample2);
     signal = signal * voice.envLevel;
-    signal = signal * levelFactor(tables, params, voice);
+    signal = signal * levelFactor(tables, block, voice);
 
-    const float pan = panPosition(tables, params, voice);
+    const float pan = panPosition(tables, block, voice);
     left += (1.0f - pan) * signal;
     right += pan * signal;
-    reportMeters(left, right);
 
-    advanceOscillator(tables, noiseRandom, wave1.mode, increment1, voice.osc1Phase, voice.noise1Phase,
+    advanceOscillator(tables, noiseRandom, osc1.wave.mode, osc1.increment, voice.osc1Phase, voice.noise1Phase,
                       voice.noise1Value);
-    advanceOscillator(tables, noiseRandom, wave2.mode, increment2, voice.osc2Phase, voice.noise2Phase,
+    advanceOscillator(tables, noiseRandom, osc2.wave.mode, osc2.increment, voice.osc2Phase, voice.noise2Phase,
                       voice.noise2Value);
 }
 

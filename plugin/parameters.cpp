@@ -8,6 +8,11 @@
 
 namespace {
 
+bool isLevelMonitor(VstInt32 index)
+{
+    return index == kLeftLevelMonitor || index == kRightLevelMonitor;
+}
+
 bool isNoteStep(VstInt32 index)
 {
     return index >= kFirstNoteStep && index <= kLastNoteStep;
@@ -31,11 +36,24 @@ float storedValue(VstInt32 index, float value)
 
 void VstXSynth::setParameter(VstInt32 index, float value)
 {
+    if (isLevelMonitor(index)) {
+        // The render loop reports both meters every frame from the audio
+        // thread. They have no controller and are stored as sent, so they
+        // skip the lookups below.
+        if (programs) {
+            const VstInt32 program = curProgram;
+            if (program <= kNumKeyClasses - 1) keyClassBlocks[program].set(index, value);
+            programs[program].params.set(index, value);
+            currentBlock.set(index, value);
+        }
+        notifyEditor(index, value);
+        return;
+    }
     if (static_cast<uint32_t>(index) <= kNumParams - 1 && programs) {
         const float stored = storedValue(index, value);
         // Read once: a program change on another thread may move it meanwhile.
         const VstInt32 program = curProgram;
-        ParameterBlock& programBlock = programs[program].params;
+        ParameterBlock &programBlock = programs[program].params;
         if (program <= kNumKeyClasses - 1) keyClassBlocks[program].set(index, stored);
         programBlock.set(index, stored);
         currentBlock.set(index, stored);
@@ -65,18 +83,18 @@ float VstXSynth::getParameter(VstInt32 index)
     return currentBlock.get(index);
 }
 
-void VstXSynth::getParameterName(VstInt32 index, char* text)
+void VstXSynth::getParameterName(VstInt32 index, char *text)
 {
     if (static_cast<uint32_t>(index) > kNumParams - 1) return;
     copyBoundedString(text, kParameterTable[index].name, kVstMaxParamStrLen);
 }
 
-void VstXSynth::getParameterLabel(VstInt32, char* text)
+void VstXSynth::getParameterLabel(VstInt32, char *text)
 {
     text[0] = 0;
 }
 
-void VstXSynth::getParameterDisplay(VstInt32, char* text)
+void VstXSynth::getParameterDisplay(VstInt32, char *text)
 {
     text[0] = 0;
 }
