@@ -2,6 +2,7 @@
 // reach the effect and the host as begin-edit, automation with the value the
 // control produced, end-edit, while the control snaps to the stored value.
 #include <cmath>
+#include <vector>
 
 #include "tests/editor_fixture.h"
 #include "toolkit/canimknob.h"
@@ -26,6 +27,8 @@ TEST_P(SwitchClicks, SetTheZoneUnderThePointer)
     const ClickCase &c = GetParam();
     const ControlPlacement &placement = EditorInstance::placementOf(c.entry);
     const CPoint where(placement.rect.left + 3, placement.rect.top + c.rowsBelowTop);
+    // Away from the zone's value: a click on the position shown reports nothing.
+    instance.setParameter(placement.tag, c.automatedValue < 0.5f ? 1.0f : 0.0f);
     instance.clearRequests();
     instance.window().injectMouseDown(where);
     instance.window().injectMouseUp(where);
@@ -55,6 +58,7 @@ TEST_F(EditorTest, EveryZoneOfAStepSwitchGivesItsStep)
         const int firstRow = (zone * 112 + 25) / 26;
         const int lastRow = ((zone + 1) * 112 + 25) / 26 - 1;
         for (int row : {firstRow, lastRow}) {
+            instance.setParameter(42, zone < 25 ? 1.0f : 0.0f);
             instance.clearRequests();
             instance.window().injectMouseDown(CPoint(area.left, area.top + row));
             instance.window().injectMouseUp(CPoint(area.left, area.top + row));
@@ -67,6 +71,7 @@ TEST_F(EditorTest, EveryZoneOfAStepSwitchGivesItsStep)
 TEST_F(EditorTest, DraggingASwitchReportsEachNewPosition)
 {
     const CRect area = EditorInstance::placementOf(0).rect;
+    instance.setParameter(0, 1.0f);
     instance.clearRequests();
     instance.window().injectMouseDown(CPoint(area.left + 5, area.top + 2));
     instance.window().injectMouseMoved(CPoint(area.left + 5, area.top + 8)); // same zone
@@ -75,6 +80,68 @@ TEST_F(EditorTest, DraggingASwitchReportsEachNewPosition)
     instance.window().injectMouseMoved(CPoint(area.left + 5, area.top - 50));  // above: the first
     instance.window().injectMouseUp(CPoint(area.left + 5, area.top - 50));
     EXPECT_EQ(instance.requests(), gesture(0, {0.0f, 0.5f, 1.0f, 0.0f}));
+}
+
+TEST_F(EditorTest, SwitchesReportOnlyChangesOfValue)
+{
+    struct HoldCase {
+        const char *what;
+        int entry;
+        float start;
+        std::vector<int> rows; // below the top: the press, then the moves
+        std::vector<float> automated;
+    };
+    const HoldCase cases[] = {
+        {"TYPE1 pressed on the position shown", 0, 0.5f, {16, 31}, {}},
+        {"TYPE1 dragged away and back", 0, 0.5f, {20, 5, 25}, {0.0f, 0.5f}},
+        {"step 1 pressed on the step shown", 33, 1.0f / 25.0f, {5, 8}, {}},
+        // The top zone's 0 is stored as 1/25: moving within it, or on to the
+        // zone of the step the switch snapped to, changes nothing.
+        {"step 1 dragged down from its top zone", 33, 1.0f / 25.0f, {0, 3, 4, 6, 9}, {0.0f, 2.0f / 25.0f}},
+        {"step 32 held at the bottom", 64, 1.0f, {108, 111}, {}},
+    };
+    for (const HoldCase &c : cases) {
+        const ControlPlacement &placement = EditorInstance::placementOf(c.entry);
+        instance.setParameter(placement.tag, c.start);
+        instance.clearRequests();
+        CPoint where(placement.rect.left + 3, placement.rect.top + c.rows.front());
+        instance.window().injectMouseDown(where);
+        for (size_t i = 1; i < c.rows.size(); ++i) {
+            where.y = placement.rect.top + c.rows[i];
+            instance.window().injectMouseMoved(where);
+        }
+        instance.window().injectMouseUp(where);
+        EXPECT_EQ(instance.requests(), gesture(placement.tag, c.automated)) << c.what;
+    }
+}
+
+TEST_F(EditorTest, OnlyTheReleaseOfTheButtonThatPressedEndsADrag)
+{
+    instance.setParameter(9, 0.25f); // ATTACK, circular dragging
+    const CPoint centre = EditorInstance::centreOf(9);
+    const CPoint up(centre.x, centre.y - 100);
+    const CPoint left(centre.x - 100, centre.y);
+    OffscreenWindow &window = instance.window();
+    // Each event carries the buttons held after it.
+    instance.clearRequests();
+    window.injectMouseDown(centre, kLButton);
+    window.injectMouseDown(centre, kLButton | kRButton);
+    window.injectMouseUp(centre, kLButton);
+    window.injectMouseMoved(up, kLButton);
+    window.injectMouseDown(up, kLButton | kMButton);
+    window.injectMouseUp(up, kLButton);
+    window.injectMouseMoved(left, kLButton);
+    window.injectMouseUp(left, 0);
+    expectGesture(instance.requests(), 9, {0.5f, 1.0f / 6.0f}, 0.01f, "right and middle clicks in a left drag");
+
+    // The left button pressed while the right one is held.
+    instance.clearRequests();
+    window.injectMouseDown(centre, kRButton);
+    window.injectMouseDown(centre, kRButton | kLButton);
+    window.injectMouseUp(centre, kLButton);
+    window.injectMouseMoved(up, kLButton);
+    window.injectMouseUp(up, 0);
+    expectGesture(instance.requests(), 9, {0.5f}, 0.01f, "right button held first");
 }
 
 TEST_F(EditorTest, DraggingTheRepeatStepKnobSnapsKnobAndBar)
@@ -232,6 +299,20 @@ TEST_F(EditorTest, ControlClickResetsKnobsToHalfAndSwitchesToZero)
         EXPECT_EQ(instance.requests(), gesture(placement.tag, {c.reset})) << "entry " << c.entry;
     }
     EXPECT_EQ(instance.getParameter(35), 1.0f / 25.0f) << "a step stores its lowest step";
+}
+
+TEST_F(EditorTest, ControlClickOnTheDefaultSendsNothing)
+{
+    const ResetCase cases[] = {{9, 0.5f, 0.5f}, {0, 0.0f, 0.0f}, {16, 0.0f, 0.0f}};
+    for (const ResetCase &c : cases) {
+        const ControlPlacement &placement = EditorInstance::placementOf(c.entry);
+        instance.setParameter(placement.tag, c.start);
+        instance.clearRequests();
+        instance.window().injectMouseDown(placement.rect.center(), kLButton | kControl);
+        instance.window().injectMouseUp(placement.rect.center());
+        EXPECT_TRUE(instance.requests().empty()) << "entry " << c.entry;
+        EXPECT_EQ(instance.getParameter(placement.tag), c.reset) << "entry " << c.entry;
+    }
 }
 
 TEST_F(EditorTest, DisplaysAndRightClicksDoNothing)

@@ -1,4 +1,7 @@
 // Opening and closing the window as hosts do, and what holds across it.
+#include <vector>
+
+#include "plugin/VstXSynth.h"
 #include "plugin/parameter_block.h"
 #include "tests/editor_fixture.h"
 #include "toolkit/key_codes.h"
@@ -146,4 +149,72 @@ TEST(EditorLifecycle, UpdatesWhileClosedReadNothing)
     for (int index = -1; index <= 100; ++index)
         editor->setParameter(index, 1.0f);
     EXPECT_EQ(effect.reads, 0) << "closed again";
+}
+
+TEST(EditorLifecycle, ClosingTheWindowInMidDragEndsTheEdit)
+{
+    EditorInstance instance;
+    ASSERT_TRUE(instance.open());
+    instance.setParameter(9, 0.25f);
+    const CPoint centre = EditorInstance::centreOf(9);
+    instance.clearRequests();
+    instance.window().injectMouseDown(centre);
+    instance.window().injectMouseMoved(CPoint(centre.x, centre.y - 100));
+    instance.close();
+    expectGesture(instance.requests(), 9, {0.5f}, 0.01f);
+
+    // Nothing is left holding the mouse in the next window.
+    ASSERT_TRUE(instance.open());
+    instance.clearRequests();
+    instance.close();
+    EXPECT_TRUE(instance.requests().empty());
+}
+
+TEST(EditorLifecycle, ClosingTheEffectInMidDragEndsTheEdit)
+{
+    auto *instance = new EditorInstance;
+    ASSERT_TRUE(instance->open());
+    instance->setParameter(0, 1.0f); // TYPE1
+    const CRect area = EditorInstance::placementOf(0).rect;
+    instance->clearRequests();
+    instance->window().injectMouseDown(CPoint(area.left, area.top));
+    instance->record()->dispatcher(instance->record(), effClose, 0, 0, nullptr, 0.0f);
+    instance->release();
+    EXPECT_EQ(instance->requests(), gesture(0, {0.0f}));
+    delete instance;
+}
+
+namespace {
+
+// A host that answers the end of an edit by talking to the plug-in at once.
+std::vector<VstInt32> answeredEndEdits;
+
+VstIntPtr VSTCALLBACK answeringHost(AEffect *effect, VstInt32 opcode, VstInt32 index, VstIntPtr, void *, float)
+{
+    if (opcode == audioMasterVersion) return 2400;
+    if (opcode != audioMasterEndEdit || !effect) return 0;
+    answeredEndEdits.push_back(index);
+    effect->setParameter(effect, index, 0.75f);
+    effect->dispatcher(effect, effEditIdle, 0, 0, nullptr, 0.0f);
+    effect->dispatcher(effect, effEditKeyDown, 0, kVirtualKeyUp, nullptr, 0.0f);
+    return 1;
+}
+
+} // namespace
+
+TEST(EditorLifecycle, AHostAnsweringAnEditEndedByCloseReachesNoControl)
+{
+    setOffscreenWindowsOnly(true);
+    answeredEndEdits.clear();
+    AEffect *record = (new VstXSynth(answeringHost))->getAeffect();
+    static int parent;
+    ASSERT_EQ(record->dispatcher(record, effEditOpen, 0, 0, &parent, 0.0f), 1);
+    auto *editor = static_cast<AEffGUIEditor *>(static_cast<AudioEffect *>(record->object)->getEditor());
+    auto &window = dynamic_cast<OffscreenWindow &>(editor->getFrame()->getPlatformWindow());
+    const CPoint centre = EditorInstance::centreOf(10); // DECAY
+    window.injectMouseDown(centre);
+    record->dispatcher(record, effEditClose, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(answeredEndEdits, std::vector<VstInt32>{10});
+    EXPECT_EQ(record->getParameter(record, 10), 0.75f) << "the effect still takes the host's value";
+    record->dispatcher(record, effClose, 0, 0, nullptr, 0.0f);
 }

@@ -98,8 +98,7 @@ void CAnimKnob::moveTo(float newValue)
 
 bool CAnimKnob::onWheel(CPoint, float distance, int buttons)
 {
-    const float next = limitToUnit(getValue() + distance * ((buttons & kShift) ? kFineStep : kCoarseStep));
-    if (next != getValue()) changeInOneStep(next);
+    changeInOneStep(limitToUnit(getValue() + distance * ((buttons & kShift) ? kFineStep : kCoarseStep)));
     return true;
 }
 
@@ -114,7 +113,6 @@ bool CAnimKnob::onKeyDown(VstKeyCode &key)
     default: return false;
     }
     const float step = (key.modifier & kKeyModifierShift) ? kFineStep : kCoarseStep;
-    const float next = limitToUnit(getValue() + direction * step);
-    if (next != getValue()) changeInOneStep(next);
+    changeInOneStep(limitToUnit(getValue() + direction * step));
     return true;
 }

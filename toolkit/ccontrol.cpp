@@ -54,6 +54,7 @@ void CControl::reportChange()
 
 void CControl::changeInOneStep(float newValue)
 {
+    if (newValue == getValue()) return;
     beginEdit();
     setValue(newValue);
     reportChange();

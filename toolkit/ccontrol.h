@@ -45,7 +45,9 @@ public:
     virtual void setDirty(bool state = true) { dirty.store(state, std::memory_order_relaxed); }
 
     // Input, in frame coordinates. A view that takes the mouse down gets the
-    // moves and the release of that gesture, wherever the pointer goes.
+    // moves and the release of that gesture, wherever the pointer goes; the
+    // release is that of the pressed button, or of all of them when the
+    // window closes mid-gesture.
     virtual bool onMouseDown(CPoint, int) { return false; }
     virtual void onMouseMoved(CPoint, int) {}
     virtual void onMouseUp(CPoint, int) {}
@@ -85,7 +87,8 @@ protected:
     void beginEdit();
     void endEdit();
     void reportChange();
-    // begin, set, report, end: a change made in one step (wheel, key, reset).
+    // begin, set, report, end: a change made in one step (wheel, key, reset);
+    // nothing at all when the value is newValue already.
     void changeInOneStep(float newValue);
 
     CControlListener *listener;

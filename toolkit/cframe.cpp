@@ -3,6 +3,12 @@
 #include "toolkit/aeffguieditor.h"
 #include "toolkit/cdrawcontext.h"
 
+namespace {
+
+constexpr int kMouseButtonBits = kLButton | kRButton | kMButton;
+
+} // namespace
+
 CFrame::CFrame(const CRect &size, void *systemWindow, AEffGUIEditor *editor)
     : size(size), editor(editor), window(createPlatformWindow(systemWindow, size.width(), size.height(), *this)),
       exposedArea(0, 0, size.width(), size.height())
@@ -11,7 +17,13 @@ CFrame::CFrame(const CRect &size, void *systemWindow, AEffGUIEditor *editor)
 
 CFrame::~CFrame()
 {
-    mouseOwner = nullptr;
+    // Closed in mid-drag: the host was told the edit began, so it hears the
+    // end. The editor has already let go of this frame, so nothing the host
+    // does in answer can reach these controls.
+    if (CView *view = mouseOwner) {
+        mouseOwner = nullptr;
+        view->onMouseUp(window->getMousePosition(), 0);
+    }
     views.clear();
     if (background) background->forget();
 }
@@ -84,21 +96,30 @@ int CFrame::getKnobMode() const
 
 void CFrame::onMouseDown(CPoint where, int buttons)
 {
+    const int pressed = buttons & kMouseButtonBits & ~buttonsHeld;
+    buttonsHeld = buttons & kMouseButtonBits;
+    // Other buttons pressed during a drag do not start another.
     if (mouseOwner) return;
     CView *view = getViewAt(where);
-    if (view && view->onMouseDown(where, buttons)) mouseOwner = view;
+    if (!view || !view->onMouseDown(where, buttons)) return;
+    mouseOwner = view;
+    gestureButton = pressed ? pressed : buttonsHeld;
 }
 
 void CFrame::onMouseMoved(CPoint where, int buttons)
 {
+    buttonsHeld = buttons & kMouseButtonBits;
     if (mouseOwner) mouseOwner->onMouseMoved(where, buttons);
 }
 
 void CFrame::onMouseUp(CPoint where, int buttons)
 {
+    // buttons: those still held after the release.
+    buttonsHeld = buttons & kMouseButtonBits;
+    if (!mouseOwner || (buttons & gestureButton)) return;
     CView *view = mouseOwner;
     mouseOwner = nullptr;
-    if (view) view->onMouseUp(where, buttons);
+    view->onMouseUp(where, buttons);
 }
 
 bool CFrame::onWheel(CPoint where, float distance, int buttons)

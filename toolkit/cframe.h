@@ -1,8 +1,9 @@
 // The editor's window: a fixed-size area inside the host's window with a
 // background bitmap and child views, which it owns. It routes mouse, wheel
 // and key input to the view under the pointer (a pressed view keeps the
-// mouse until release) and redraws, at idle only, the exposed area and
-// every view that is dirty or whose value moved since it was drawn.
+// mouse until the button that pressed it is released) and redraws, at idle
+// only, the exposed area and every view that is dirty or whose value moved
+// since it was drawn.
 #pragma once
 
 #include <memory>
@@ -58,5 +59,9 @@ private:
     std::vector<std::unique_ptr<CView>> views;
     std::unique_ptr<PlatformWindow> window;
     CView *mouseOwner = nullptr;
+    // The button whose press gave mouseOwner the mouse, and the buttons the
+    // last event found held (to tell which one a press added).
+    int gestureButton = 0;
+    int buttonsHeld = 0;
     CRect exposedArea;
 };

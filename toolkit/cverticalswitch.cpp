@@ -28,8 +28,9 @@ bool CVerticalSwitch::onMouseDown(CPoint where, int buttons)
     }
     dragging = true;
     beginEdit();
-    // A press always counts, even on the position already shown.
-    setValue(valueFromHeight(where.y));
+    selected = valueFromHeight(where.y);
+    if (selected == getValue()) return true;
+    setValue(selected);
     reportChange();
     return true;
 }
@@ -37,7 +38,11 @@ bool CVerticalSwitch::onMouseDown(CPoint where, int buttons)
 void CVerticalSwitch::onMouseMoved(CPoint where, int)
 {
     if (!dragging) return;
+    // Against the zone last selected, not the value shown: a stepped
+    // parameter snaps the shown value away from the zone's own.
     const float next = valueFromHeight(where.y);
+    if (next == selected) return;
+    selected = next;
     if (next == getValue()) return;
     setValue(next);
     reportChange();

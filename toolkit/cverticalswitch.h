@@ -1,6 +1,7 @@
 // A switch of N positions stacked top to bottom, drawn from a film strip of
 // N images. A press or drag at height y selects the zone under it and sets
-// zone / (N - 1); Control-click sets 0.
+// zone / (N - 1), reported only when that differs from the value shown;
+// Control-click sets 0.
 #pragma once
 
 #include "toolkit/ccontrol.h"
@@ -22,4 +23,6 @@ public:
 
 private:
     bool dragging = false;
+    // The value of the zone under the pointer in this gesture.
+    float selected = 0.0f;
 };
