@@ -41,8 +41,10 @@ void buildRatioTables(EngineTables &tables)
 
 void buildNoiseTables(EngineTables &tables)
 {
-    for (int mode = 0; mode < kNumNoiseModes; ++mode)
+    for (int mode = 0; mode < kNumNoiseModes; ++mode) {
         tables.noisePeriodMask[mode] = kChipClock / (int32_t{2} << mode) - 1;
+        tables.noisePeriod[mode] = static_cast<float>(tables.noisePeriodMask[mode]);
+    }
     RandomSource random;
     for (float &value : tables.noiseTable)
         value = random.nextTernary();

@@ -22,6 +22,7 @@ struct EngineTables {
     float inverseSemitoneTable[kNumInverseSemitones];
     float bendSpanTable[kNumBendSpans];
     int32_t noisePeriodMask[kNumNoiseModes];
+    float noisePeriod[kNumNoiseModes]; // the masks as phase lengths (exact)
     float squareTable[kLfoTableLength];
     float triangleTable[kLfoTableLength];
 

@@ -47,10 +47,14 @@ inline void enterEnvelopeState(Voice &voice, int32_t state)
 // only the parameters it needs, each once.
 inline void stepEnvelope(const EngineTables &tables, const ParameterBlock &block, float sampleRate, Voice &voice)
 {
+    // A held note spends nearly all its life here.
+    if (voice.envState == kEnvSustain) {
+        voice.envLevel = block.get(kSustain);
+        return;
+    }
     const float count = voice.envCount;
     const float start = voice.releaseLevel;
     switch (voice.envState) {
-    case kEnvSustain: voice.envLevel = block.get(kSustain); break;
     case kEnvAttack: {
         const float length = timedLength(block, kAttack, sampleRate);
         voice.envLevel = count / length;

@@ -27,7 +27,8 @@ inline ModulationDepth modulationDepth(const EngineTables &tables, float depthVa
 inline float modulateDetune(const EngineTables &tables, const ParameterBlock &block, const Voice &voice, float base)
 {
     const float mode = block.get(kModDetune);
-    if (mode > 0.0f && mode < 1.0f) {
+    if (!(mode > 0.0f)) return base; // off, the usual case
+    if (mode < 1.0f) {
         if (voice.lfoState != kLfoRunning) return base;
         const ModulationDepth depth = modulationDepth(tables, block.get(kDetuneDepth));
         const float unipolar = (voice.lfoValue + 1.0f) * 0.5f;

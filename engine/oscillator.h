@@ -35,6 +35,7 @@ inline float oscillatorIncrement(const EngineTables &tables, float base, float p
 // What one oscillator plays this sample.
 struct OscillatorSetting {
     WaveChoice wave;
+    const float *steps; // the step table row of a pulse or triangle; null for noise
     float increment;
 };
 
@@ -46,17 +47,18 @@ inline OscillatorSetting readOscillator(const EngineTables &tables, const Parame
                                         float base, float seqRatio)
 {
     const WaveChoice wave = chooseWave(block.get(typeIndex), block.get(typeIndex + 1));
-    return {wave, oscillatorIncrement(tables, base, block.get(typeIndex + 2), block.get(typeIndex + 3), seqRatio)};
+    const float *steps = wave.type < kNoiseType ? oscillatorStepTable.steps[wave.type][wave.mode] : nullptr;
+    return {wave, steps,
+            oscillatorIncrement(tables, base, block.get(typeIndex + 2), block.get(typeIndex + 3), seqRatio)};
 }
 
-inline float oscillatorSample(const EngineTables &tables, WaveChoice wave, float phase, float noisePhase,
+inline float oscillatorSample(const EngineTables &tables, const OscillatorSetting &osc, float phase, float noisePhase,
                               float noiseValue)
 {
-    if (wave.type < kNoiseType)
-        return oscillatorStepTable.steps[wave.type][wave.mode][maskedIndex(phase, kNumWaveSteps - 1)];
-    if (wave.mode == 0) return noiseValue;
+    if (osc.steps) return osc.steps[maskedIndex(phase, kNumWaveSteps - 1)];
+    if (osc.wave.mode == 0) return noiseValue;
     // Most masks are not 2^n - 1: AND-ing them is part of the chip's sound.
-    return tables.noiseTable[maskedIndex(noisePhase, tables.noisePeriodMask[wave.mode])];
+    return tables.noiseTable[maskedIndex(noisePhase, tables.noisePeriodMask[osc.wave.mode])];
 }
 
 // velocity x MASTER / 127.
@@ -67,19 +69,19 @@ inline float voiceAmplitude(int32_t velocity, float master)
 
 // The phase wraps by one cycle at most per sample, whatever the increment.
 // The noise phase runs whatever the type, so a switch to noise continues it.
-inline void advanceOscillator(const EngineTables &tables, RandomSource &random, int mode, float increment, float &phase,
-                              float &noisePhase, float &noiseValue)
+inline void advanceOscillator(const EngineTables &tables, RandomSource &random, const OscillatorSetting &osc,
+                              float &phase, float &noisePhase, float &noiseValue)
 {
-    phase += increment;
+    phase += osc.increment;
     if (phase >= kWaveCycle) phase -= kWaveCycle;
-    noisePhase += increment;
-    if (mode == 0) {
+    noisePhase += osc.increment;
+    if (osc.wave.mode == 0) {
         if (noisePhase >= 1.0f) {
             noisePhase -= 1.0f;
             noiseValue = random.nextTernary();
         }
     } else {
-        const float period = static_cast<float>(tables.noisePeriodMask[mode]);
+        const float period = tables.noisePeriod[osc.wave.mode];
         if (noisePhase >= period) noisePhase -= period;
     }
 }

@@ -56,29 +56,6 @@ void SoundEngine::processReplacing(float **outputs, VstInt32 sampleFrames)
     renderFrames(left + first, right + first, sampleFrames - first);
 }
 
-void SoundEngine::renderFrames(float *left, float *right, VstInt32 frames)
-{
-    for (VstInt32 frame = 0; frame < frames; ++frame) {
-        float leftSum = 0.0f;
-        float rightSum = 0.0f;
-        for (Voice &voice : voices) {
-            if (!voice.voiceActive) continue;
-            stepVoice(voice, leftSum, rightSum);
-            // From the sums as they stand after this voice.
-            reportMeters(leftSum, rightSum);
-        }
-        left[frame] = leftSum;
-        right[frame] = rightSum;
-
-        activeVoices = static_cast<int32_t>(voices[0].voiceActive) + static_cast<int32_t>(voices[1].voiceActive);
-        if (activeVoices == 0) {
-            // Silent from here on; the rest of the block repeats the reset.
-            sounding = false;
-            resetMeters();
-        }
-    }
-}
-
 // One sample of one voice. Pitch inputs come from the previous sample (glide,
 // sequence ratio, and the LFO value and envelope level used for detune);
 // level inputs from this one. Each parameter is read from the key-class
@@ -100,9 +77,9 @@ void SoundEngine::stepVoice(Voice &voice, float &left, float &right)
 
     const float balance = block.get(kBalance);
     const float sample1 =
-        oscillatorSample(tables, osc1.wave, voice.osc1Phase, voice.noise1Phase, voice.noise1Value) * (1.0f - balance);
+        oscillatorSample(tables, osc1, voice.osc1Phase, voice.noise1Phase, voice.noise1Value) * (1.0f - balance);
     const float sample2 =
-        oscillatorSample(tables, osc2.wave, voice.osc2Phase, voice.noise2Phase, voice.noise2Value) * balance;
+        oscillatorSample(tables, osc2, voice.osc2Phase, voice.noise2Phase, voice.noise2Value) * balance;
     float signal = voiceAmplitude(voice.voiceVelocity, block.get(kMaster)) * (sample1 + sample2);
     signal = signal * voice.envLevel;
     signal = signal * levelFactor(tables, block, voice);
@@ -111,13 +88,11 @@ void SoundEngine::stepVoice(Voice &voice, float &left, float &right)
     left += (1.0f - pan) * signal;
     right += pan * signal;
 
-    advanceOscillator(tables, noiseRandom, osc1.wave.mode, osc1.increment, voice.osc1Phase, voice.noise1Phase,
-                      voice.noise1Value);
-    advanceOscillator(tables, noiseRandom, osc2.wave.mode, osc2.increment, voice.osc2Phase, voice.noise2Phase,
-                      voice.noise2Value);
+    advanceOscillator(tables, noiseRandom, osc1, voice.osc1Phase, voice.noise1Phase, voice.noise1Value);
+    advanceOscillator(tables, noiseRandom, osc2, voice.osc2Phase, voice.noise2Phase, voice.noise2Value);
 }
 
-void SoundEngine::reportMeters(float left, float right)
+inline void SoundEngine::reportMeters(float left, float right)
 {
     const float leftMeter = nextMeterValue(currentBlock.get(kLeftLevelMonitor), left, meterFall);
     const float rightMeter = nextMeterValue(currentBlock.get(kRightLevelMonitor), right, meterFall);
@@ -129,4 +104,27 @@ void SoundEngine::resetMeters()
 {
     effect.setParameter(kLeftLevelMonitor, 0.0f);
     effect.setParameter(kRightLevelMonitor, 0.0f);
+}
+
+void SoundEngine::renderFrames(float *left, float *right, VstInt32 frames)
+{
+    for (VstInt32 frame = 0; frame < frames; ++frame) {
+        float leftSum = 0.0f;
+        float rightSum = 0.0f;
+        for (Voice &voice : voices) {
+            if (!voice.voiceActive) continue;
+            stepVoice(voice, leftSum, rightSum);
+            // From the sums as they stand after this voice.
+            reportMeters(leftSum, rightSum);
+        }
+        left[frame] = leftSum;
+        right[frame] = rightSum;
+
+        activeVoices = static_cast<int32_t>(voices[0].voiceActive) + static_cast<int32_t>(voices[1].voiceActive);
+        if (activeVoices == 0) {
+            // Silent from here on; the rest of the block repeats the reset.
+            sounding = false;
+            resetMeters();
+        }
+    }
 }
