@@ -60,12 +60,11 @@ void SoundEngine::processReplacing(float **outputs, VstInt32 sampleFrames)
 // sequence ratio, and the LFO value and envelope level used for detune);
 // level inputs from this one. Each parameter is read from the key-class
 // block where it is used, and only when it is used.
-void SoundEngine::stepVoice(Voice &voice, float &left, float &right)
+void SoundEngine::stepVoice(Voice &voice, const NoteSource &source, float &left, float &right)
 {
-    const int32_t note = voice.voiceNote & 0x7F;
-    const ParameterBlock &block = keyClassBlocks[tables.keyClassOfNote[note]];
+    const ParameterBlock &block = *source.block;
 
-    float base = tables.octaveFreqTable[note] * glide.portFactor * pitchBendFactor * oscillatorPhaseScale;
+    float base = source.octaveFrequency * glide.portFactor * pitchBendFactor * oscillatorPhaseScale;
     base = modulateDetune(tables, block, voice, base);
     const OscillatorSetting osc1 = readOscillator(tables, block, kType1, base, voice.seqRatio);
     const OscillatorSetting osc2 = readOscillator(tables, block, kType2, base, voice.seqRatio);
@@ -106,14 +105,24 @@ void SoundEngine::resetMeters()
     effect.setParameter(kRightLevelMonitor, 0.0f);
 }
 
+SoundEngine::NoteSource SoundEngine::noteSource(const Voice &voice) const
+{
+    const int32_t note = voice.voiceNote & 0x7F;
+    return {&keyClassBlocks[tables.keyClassOfNote[note]], tables.octaveFreqTable[note]};
+}
+
 void SoundEngine::renderFrames(float *left, float *right, VstInt32 frames)
 {
+    // Notes change only with the events between blocks; their parameter
+    // values are still read afresh every sample.
+    const NoteSource sources[kNumVoices] = {noteSource(voices[0]), noteSource(voices[1])};
     for (VstInt32 frame = 0; frame < frames; ++frame) {
         float leftSum = 0.0f;
         float rightSum = 0.0f;
-        for (Voice &voice : voices) {
+        for (int index = 0; index < kNumVoices; ++index) {
+            Voice &voice = voices[index];
             if (!voice.voiceActive) continue;
-            stepVoice(voice, leftSum, rightSum);
+            stepVoice(voice, sources[index], leftSum, rightSum);
             // From the sums as they stand after this voice.
             reportMeters(leftSum, rightSum);
         }

@@ -51,7 +51,13 @@ private:
     void setPitchBend(int32_t bend);
 
     void renderFrames(float *left, float *right, VstInt32 frames);
-    void stepVoice(Voice &target, float &left, float &right);
+    // What a voice's note selects: its key-class block and its octave.
+    struct NoteSource {
+        const ParameterBlock *block;
+        float octaveFrequency;
+    };
+    NoteSource noteSource(const Voice &target) const;
+    void stepVoice(Voice &target, const NoteSource &source, float &left, float &right);
     void reportMeters(float left, float right);
     void resetMeters();
 
