@@ -123,7 +123,9 @@ void SoundEngine::renderFrames(float *left, float *right, VstInt32 frames)
             Voice &voice = voices[index];
             if (!voice.voiceActive) continue;
             stepVoice(voice, sources[index], leftSum, rightSum);
-            // From the sums as they stand after this voice.
+            // From the sums as they stand after this voice. Reported once the
+            // voice step is done (its phase advance touches nothing the
+            // report reads), so no voice state has to live across the calls.
             reportMeters(leftSum, rightSum);
         }
         left[frame] = leftSum;
