@@ -32,47 +32,42 @@ float storedValue(VstInt32 index, float value)
     return value;
 }
 
+// CCNo MON and VALUE MON for a parameter with a controller; STEP MON and
+// NOTE MON for a sequence step. Never in a key-class block.
+void updateMonitors(VstInt32 index, float stored, ParameterBlock &programBlock, ParameterBlock &currentBlock)
+{
+    const int controller = kParameterTable[index].controller;
+    if (controller != kNoController) {
+        const float controllerShown = static_cast<float>(controller / 127.0);
+        programBlock.set(kValueMonitor, stored);
+        currentBlock.set(kValueMonitor, stored);
+        programBlock.set(kControllerMonitor, controllerShown);
+        currentBlock.set(kControllerMonitor, controllerShown);
+    }
+    if (isNoteStep(index)) {
+        const float stepShown = static_cast<float>(index - (kFirstNoteStep - 1)) / 32.0f;
+        programBlock.set(kNoteMonitor, stored);
+        currentBlock.set(kNoteMonitor, stored);
+        programBlock.set(kStepMonitor, stepShown);
+        currentBlock.set(kStepMonitor, stepShown);
+    }
+}
+
 } // namespace
 
 void VstXSynth::setParameter(VstInt32 index, float value)
 {
-    if (isLevelMonitor(index)) {
-        // The render loop reports both meters every frame from the audio
-        // thread. They have no controller and are stored as sent, so they
-        // skip the lookups below.
-        if (programs) {
-            const VstInt32 program = curProgram;
-            if (program <= kNumKeyClasses - 1) keyClassBlocks[program].set(index, value);
-            programs[program].params.set(index, value);
-            currentBlock.set(index, value);
-        }
-        notifyEditor(index, value);
-        return;
-    }
     if (static_cast<uint32_t>(index) <= kNumParams - 1 && programs) {
-        const float stored = storedValue(index, value);
         // Read once: a program change on another thread may move it meanwhile.
         const VstInt32 program = curProgram;
         ParameterBlock &programBlock = programs[program].params;
+        // The level monitors, reported every frame from the audio thread,
+        // have no controller and no quantising: stored as sent, no lookups.
+        const float stored = isLevelMonitor(index) ? value : storedValue(index, value);
         if (program <= kNumKeyClasses - 1) keyClassBlocks[program].set(index, stored);
         programBlock.set(index, stored);
         currentBlock.set(index, stored);
-
-        const int controller = kParameterTable[index].controller;
-        if (controller != kNoController) {
-            const float controllerShown = static_cast<float>(controller / 127.0);
-            programBlock.set(kValueMonitor, stored);
-            currentBlock.set(kValueMonitor, stored);
-            programBlock.set(kControllerMonitor, controllerShown);
-            currentBlock.set(kControllerMonitor, controllerShown);
-        }
-        if (isNoteStep(index)) {
-            const float stepShown = static_cast<float>(index - (kFirstNoteStep - 1)) / 32.0f;
-            programBlock.set(kNoteMonitor, stored);
-            currentBlock.set(kNoteMonitor, stored);
-            programBlock.set(kStepMonitor, stepShown);
-            currentBlock.set(kStepMonitor, stepShown);
-        }
+        if (!isLevelMonitor(index)) updateMonitors(index, stored, programBlock, currentBlock);
     }
     notifyEditor(index, value);
 }
