@@ -1,6 +1,8 @@
 // The seven-state amplitude envelope with its release tail. Lengths are
 // recomputed from the key-class block at every step, so knob moves act
-// within one sample.
+// within one sample. They are kept in double precision: a length rounded to
+// float can gain or lose a whole sample against the count (an attack of
+// 40627.999 samples must not last 40629).
 #pragma once
 
 #include "engine/engine_math.h"
@@ -10,15 +12,15 @@
 #include "plugin/parameter_table.h"
 
 // EDGE: 10 us .. about 10 ms, added to attack, decay and release.
-inline float edgeLength(float edge, float sampleRate)
+inline double edgeLength(float edge, float sampleRate)
 {
-    return (edge * 0.01f + 0.00001f) * sampleRate;
+    return (static_cast<double>(edge) * 0.01f + 0.00001f) * sampleRate;
 }
 
 // ATTACK, DECAY or RELEASE (up to a second) plus the edge time.
-inline float timedLength(const ParameterBlock &block, int timeIndex, float sampleRate)
+inline double timedLength(const ParameterBlock &block, int timeIndex, float sampleRate)
 {
-    const float time = block.get(timeIndex);
+    const double time = block.get(timeIndex);
     return time * sampleRate + edgeLength(block.get(kEdge), sampleRate);
 }
 
@@ -30,7 +32,7 @@ inline float tailLevel(const EngineTables &tables, const ParameterBlock &block)
 }
 
 // Counts one sample; true when the state's length is used up.
-inline bool countEnvelope(Voice &voice, float count, float length)
+inline bool countEnvelope(Voice &voice, float count, double length)
 {
     voice.envCount = count + 1.0f;
     return voice.envCount > length;
@@ -56,26 +58,26 @@ inline void stepEnvelope(const EngineTables &tables, const ParameterBlock &block
     const float start = voice.releaseLevel;
     switch (voice.envState) {
     case kEnvAttack: {
-        const float length = timedLength(block, kAttack, sampleRate);
-        voice.envLevel = count / length;
+        const double length = timedLength(block, kAttack, sampleRate);
+        voice.envLevel = static_cast<float>(count / length);
         if (countEnvelope(voice, count, length)) enterEnvelopeState(voice, kEnvDecay);
         break;
     }
     case kEnvDecay: {
-        const float length = timedLength(block, kDecay, sampleRate);
-        voice.envLevel = 1.0f - (1.0f - block.get(kSustain)) / length * count;
+        const double length = timedLength(block, kDecay, sampleRate);
+        voice.envLevel = static_cast<float>(1.0 - (1.0 - block.get(kSustain)) / length * count);
         if (countEnvelope(voice, count, length)) enterEnvelopeState(voice, kEnvSustain);
         break;
     }
     case kEnvRelease: {
-        const float length = timedLength(block, kRelease, sampleRate);
-        voice.envLevel = start - start / length * count;
+        const double length = timedLength(block, kRelease, sampleRate);
+        voice.envLevel = static_cast<float>(start - start / length * count);
         if (countEnvelope(voice, count, length)) voice.voiceActive = false;
         break;
     }
     case kEnvTailApproach: {
-        const float length = edgeLength(block.get(kEdge), sampleRate);
-        voice.envLevel = start + (tailLevel(tables, block) - start) / length * count;
+        const double length = edgeLength(block.get(kEdge), sampleRate);
+        voice.envLevel = static_cast<float>(start + (tailLevel(tables, block) - start) / length * count);
         if (countEnvelope(voice, count, length)) enterEnvelopeState(voice, kEnvTailHold);
         break;
     }
@@ -88,8 +90,8 @@ inline void stepEnvelope(const EngineTables &tables, const ParameterBlock &block
         break;
     }
     case kEnvFade: {
-        const float length = edgeLength(block.get(kEdge), sampleRate);
-        voice.envLevel = start - start / length * count;
+        const double length = edgeLength(block.get(kEdge), sampleRate);
+        voice.envLevel = static_cast<float>(start - start / length * count);
         if (countEnvelope(voice, count, length)) voice.voiceActive = false;
         break;
     }

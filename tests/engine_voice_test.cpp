@@ -326,6 +326,36 @@ TEST_F(EngineVoiceTest, EnvelopeLengthsInSamples)
     EXPECT_FALSE(voice(1).voiceActive);
 }
 
+// Lengths just below a whole number of samples, where a length rounded to
+// float would lose or gain a sample: the count is compared with the exact
+// length, so a state of length L plays the counts 0..floor(L).
+TEST_F(EngineVoiceTest, StateLengthsNearWholeSamplesCountExactly)
+{
+    struct Case {
+        const char *name;
+        float attack, edge, rate;
+        int samples; // floor(L) + 1
+    };
+    const Case cases[] = {
+        {"attack 117/127, edge 0", 117.0f / 127.0f, 0.0f, 44100.0f, 40628}, // L = 40627.99995
+        {"attack 56/127, edge 4/127", 56.0f / 127.0f, 4.0f / 127.0f, 44100.0f, 19460},
+    };
+    for (const Case &row : cases) {
+        EngineRig rig;
+        rig.engine.setSampleRate(row.rate);
+        rig.setEverywhere(kAttack, row.attack);
+        rig.setEverywhere(kEdge, row.edge);
+        const double length = static_cast<double>(row.attack) * row.rate +
+                              (static_cast<double>(row.edge) * 0.01f + 0.00001f) * row.rate;
+        ASSERT_EQ(static_cast<int>(length) + 1, row.samples) << row.name;
+        rig.noteOn(60);
+        rig.render(row.samples - 1);
+        EXPECT_EQ(rig.engine.voice(1).envState, kEnvAttack) << row.name;
+        rig.render(1);
+        EXPECT_EQ(rig.engine.voice(1).envState, kEnvDecay) << row.name;
+    }
+}
+
 TEST_F(EngineVoiceTest, ShortenedAttackOvershootsForOneSample)
 {
     rig.setEverywhere(kAttack, 0.1f);

@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr VstInt32 kExpectedFlags = effFlagsCanReplacing | effFlagsIsSynth;
+constexpr VstInt32 kExpectedFlags = effFlagsHasEditor | effFlagsCanReplacing | effFlagsIsSynth; // 0x111
 
 TEST(PluginEntry, HostTooOldGetsNoInstanceFromEitherEntryName)
 {
@@ -27,7 +27,7 @@ TEST_F(PluginTest, PublishesItsRecord)
     EXPECT_EQ(record.numParams, 100);
     EXPECT_EQ(record.numInputs, 0);
     EXPECT_EQ(record.numOutputs, 2);
-    EXPECT_EQ(record.flags & ~effFlagsHasEditor, kExpectedFlags);
+    EXPECT_EQ(record.flags, kExpectedFlags);
     EXPECT_EQ(record.uniqueID, 0x434b3737); // "CK77"
     EXPECT_EQ(record.version, 1);
     EXPECT_EQ(record.initialDelay, 0);
