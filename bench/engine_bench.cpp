@@ -10,6 +10,7 @@
 #include "engine/engine_tables.h"
 #include "plugin/VstXSynth.h"
 #include "plugin/parameter_table.h"
+#include "vst/midi_event.h"
 
 namespace {
 
@@ -25,16 +26,8 @@ struct Player {
 
     void midi(unsigned char status, unsigned char data1, unsigned char data2)
     {
-        VstMidiEvent event{};
-        event.type = kVstMidiType;
-        event.byteSize = sizeof event;
-        event.midiData[0] = static_cast<char>(status);
-        event.midiData[1] = static_cast<char>(data1);
-        event.midiData[2] = static_cast<char>(data2);
-        VstEvents list{};
-        list.numEvents = 1;
-        list.events[0] = reinterpret_cast<VstEvent *>(&event);
-        synth->processEvents(&list);
+        SingleEventList single(makeMidiEvent(status, data1, data2));
+        synth->processEvents(&single.list);
     }
     void render(int frames)
     {
@@ -140,15 +133,8 @@ public:
 void BM_HeldNoteEngineAlone(benchmark::State &state)
 {
     MeterStore store;
-    VstMidiEvent event{};
-    event.type = kVstMidiType;
-    event.midiData[0] = static_cast<char>(0x90);
-    event.midiData[1] = 60;
-    event.midiData[2] = 100;
-    VstEvents list{};
-    list.numEvents = 1;
-    list.events[0] = reinterpret_cast<VstEvent *>(&event);
-    store.engine.processEvents(&list);
+    SingleEventList noteOn(makeMidiEvent(0x90, 60, 100));
+    store.engine.processEvents(&noteOn.list);
     std::vector<float> left(kBlock), right(kBlock);
     float *outputs[2] = {left.data(), right.data()};
     store.engine.processReplacing(outputs, kBlock);

@@ -13,6 +13,7 @@
 #include "tests/host/audio_analysis.h"
 #include "tests/host/test_host.h"
 #include "vst/audioeffect.h"
+#include "vst/midi_event.h"
 
 // An effect that holds the thirteen blocks at their stored defaults and
 // counts the meter reports the engine sends through setParameter.
@@ -47,17 +48,8 @@ public:
 
     void midi(unsigned char status, unsigned char data1, unsigned char data2, VstInt32 deltaFrames = 0)
     {
-        VstMidiEvent event{};
-        event.type = kVstMidiType;
-        event.byteSize = sizeof(VstMidiEvent);
-        event.deltaFrames = deltaFrames;
-        event.midiData[0] = static_cast<char>(status);
-        event.midiData[1] = static_cast<char>(data1);
-        event.midiData[2] = static_cast<char>(data2);
-        VstEvents list{};
-        list.numEvents = 1;
-        list.events[0] = reinterpret_cast<VstEvent *>(&event);
-        EXPECT_EQ(engine.processEvents(&list), 1);
+        SingleEventList single(makeMidiEvent(status, data1, data2, deltaFrames));
+        EXPECT_EQ(engine.processEvents(&single.list), 1);
     }
     void noteOn(int note, int velocity = 127, VstInt32 deltaFrames = 0)
     {

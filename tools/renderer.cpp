@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "vst/midi_event.h"
+
 namespace k77s {
 
 uint64_t renderLength(const MidiSong &song, const TempoMap &tempo, const RenderSettings &settings)
@@ -44,10 +46,7 @@ void renderSong(Plugin &plugin, const MidiSong &song, const RenderSettings &sett
         const int32_t count = int32_t(end - position);
         events.clear();
         for (; next < frames.size() && frames[next] < position + uint64_t(count); ++next) {
-            VstMidiEvent event{};
-            event.type = kVstMidiType;
-            event.byteSize = sizeof(VstMidiEvent);
-            event.deltaFrames = VstInt32(frames[next] - position);
+            VstMidiEvent event = makeMidiEvent(0, 0, 0, VstInt32(frames[next] - position));
             for (int b = 0; b < song.messages[next].length; ++b)
                 event.midiData[b] = char(song.messages[next].bytes[b]);
             events.push_back(event);

@@ -1,5 +1,7 @@
 #include "tests/host/test_host.h"
 
+#include "vst/midi_event.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -158,14 +160,7 @@ void TestHost::clearRequests()
 
 void TestHost::midi(unsigned char status, unsigned char data1, unsigned char data2, VstInt32 deltaFrames)
 {
-    VstMidiEvent event{};
-    event.type = kVstMidiType;
-    event.byteSize = sizeof(VstMidiEvent);
-    event.deltaFrames = deltaFrames;
-    event.midiData[0] = static_cast<char>(status);
-    event.midiData[1] = static_cast<char>(data1);
-    event.midiData[2] = static_cast<char>(data2);
-    pendingEvents.push_back(event);
+    pendingEvents.push_back(makeMidiEvent(status, data1, data2, deltaFrames));
 }
 
 void TestHost::noteOn(int note, int velocity, VstInt32 deltaFrames, int channel)
