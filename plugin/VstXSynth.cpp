@@ -34,12 +34,12 @@ void VstXSynth::setSampleRate(float rate)
     engine.setSampleRate(rate);
 }
 
-VstInt32 VstXSynth::processEvents(VstEvents* events)
+VstInt32 VstXSynth::processEvents(VstEvents *events)
 {
     return engine.processEvents(events);
 }
 
-void VstXSynth::processReplacing(float**, float** outputs, VstInt32 sampleFrames)
+void VstXSynth::processReplacing(float **, float **outputs, VstInt32 sampleFrames)
 {
     engine.processReplacing(outputs, sampleFrames);
 }

@@ -19,31 +19,31 @@ public:
     // Parameters and monitors.
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
-    void getParameterName(VstInt32 index, char* text) override;
-    void getParameterLabel(VstInt32 index, char* text) override;
-    void getParameterDisplay(VstInt32 index, char* text) override;
+    void getParameterName(VstInt32 index, char *text) override;
+    void getParameterLabel(VstInt32 index, char *text) override;
+    void getParameterDisplay(VstInt32 index, char *text) override;
 
     // Program bank.
     void setProgram(VstInt32 program) override;
-    void setProgramName(char* name) override;
-    void getProgramName(char* name) override;
-    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+    void setProgramName(char *name) override;
+    void getProgramName(char *name) override;
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char *text) override;
 
     // Host queries.
-    bool getOutputProperties(VstInt32 index, VstPinProperties* properties) override;
-    bool getEffectName(char* name) override;
-    bool getVendorString(char* text) override;
-    bool getProductString(char* text) override;
+    bool getOutputProperties(VstInt32 index, VstPinProperties *properties) override;
+    bool getEffectName(char *name) override;
+    bool getVendorString(char *text) override;
+    bool getProductString(char *text) override;
     VstInt32 getVendorVersion() override;
-    VstInt32 canDo(const char* text) override;
+    VstInt32 canDo(const char *text) override;
     VstInt32 getNumMidiInputChannels() override;
     VstInt32 getNumMidiOutputChannels() override;
-    VstInt32 getMidiKeyName(VstInt32 channel, MidiKeyName* keyName) override;
+    VstInt32 getMidiKeyName(VstInt32 channel, MidiKeyName *keyName) override;
 
     // Sound.
     void setSampleRate(float rate) override;
-    VstInt32 processEvents(VstEvents* events) override;
-    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    VstInt32 processEvents(VstEvents *events) override;
+    void processReplacing(float **inputs, float **outputs, VstInt32 sampleFrames) override;
 
     bool hasProgramBank() const { return programs != nullptr; }
 
@@ -57,5 +57,5 @@ private:
     ParameterBlock keyClassBlocks[kNumKeyClasses];
     SoundEngine engine;
     // Owned through the base's editor field; typed here for parameter news.
-    SDEditor* editorWindow = nullptr;
+    SDEditor *editorWindow = nullptr;
 };

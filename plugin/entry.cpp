@@ -7,7 +7,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 
-void* moduleInstanceHandle = nullptr;
+void *moduleInstanceHandle = nullptr;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD, LPVOID)
 {
@@ -15,7 +15,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD, LPVOID)
     return TRUE;
 }
 #else
-void* moduleInstanceHandle = nullptr;
+void *moduleInstanceHandle = nullptr;
 #define K77S_EXPORT __attribute__((visibility("default")))
 #endif
 
@@ -23,10 +23,10 @@ void* moduleInstanceHandle = nullptr;
 #define K77S_EXPORT
 #endif
 
-extern "C" K77S_EXPORT AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster)
+extern "C" K77S_EXPORT AEffect *VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster)
 {
     if (!audioMaster || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
-    VstXSynth* effect = new (std::nothrow) VstXSynth(audioMaster);
+    VstXSynth *effect = new (std::nothrow) VstXSynth(audioMaster);
     if (!effect) return nullptr;
     if (!effect->hasProgramBank()) {
         // Without its bank the instrument cannot store a single parameter.
@@ -38,8 +38,8 @@ extern "C" K77S_EXPORT AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback au
 
 #if !defined(_WIN32)
 // Older Linux hosts look for the entry point under the name main.
-extern "C" K77S_EXPORT AEffect* mainEntryAlias(audioMasterCallback audioMaster) __asm__("main");
-extern "C" AEffect* mainEntryAlias(audioMasterCallback audioMaster)
+extern "C" K77S_EXPORT AEffect *mainEntryAlias(audioMasterCallback audioMaster) __asm__("main");
+extern "C" AEffect *mainEntryAlias(audioMasterCallback audioMaster)
 {
     return VSTPluginMain(audioMaster);
 }

@@ -2,4 +2,4 @@
 // toolkit uses it for its window class and the bitmap resources.
 #pragma once
 
-extern void* moduleInstanceHandle;
+extern void *moduleInstanceHandle;

@@ -6,7 +6,7 @@
 enum class ParameterKind { setting, quantisedSetting, monitor, inert };
 
 struct ParameterInfo {
-    const char* name;
+    const char *name;
     float defaultValue;
     int controller; // shown by "CCNo MON" when the parameter changes; kNoController for none
     ParameterKind kind;

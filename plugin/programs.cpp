@@ -10,7 +10,7 @@ namespace {
 
 const char kInitialProgramName[] = "No Program";
 
-void copyProgramName(char* destination, const char* name)
+void copyProgramName(char *destination, const char *name)
 {
     copyBoundedString(destination, name, kVstMaxProgNameLen);
 }
@@ -31,19 +31,21 @@ void VstXSynth::setProgram(VstInt32 program)
     if (static_cast<uint32_t>(program) > kNumPrograms - 1 || !programs) return;
     for (int keyClass = 0; keyClass < kNumKeyClasses; ++keyClass) {
         curProgram = keyClass;
-        for (int index = 0; index < kNumParams; ++index) setParameter(index, programs[keyClass].params.get(index));
+        for (int index = 0; index < kNumParams; ++index)
+            setParameter(index, programs[keyClass].params.get(index));
     }
     curProgram = program;
-    for (int index = 0; index < kNumParams; ++index) setParameter(index, programs[program].params.get(index));
+    for (int index = 0; index < kNumParams; ++index)
+        setParameter(index, programs[program].params.get(index));
 }
 
-void VstXSynth::setProgramName(char* name)
+void VstXSynth::setProgramName(char *name)
 {
     if (!name || !programs) return;
     copyProgramName(programs[curProgram].name, name);
 }
 
-void VstXSynth::getProgramName(char* name)
+void VstXSynth::getProgramName(char *name)
 {
     if (!programs) {
         name[0] = 0;
@@ -52,7 +54,7 @@ void VstXSynth::getProgramName(char* name)
     copyProgramName(name, programs[curProgram].name);
 }
 
-bool VstXSynth::getProgramNameIndexed(VstInt32, VstInt32 index, char* text)
+bool VstXSynth::getProgramNameIndexed(VstInt32, VstInt32 index, char *text)
 {
     if (index < 0 || index > kNumPrograms - 1 || !programs) return false;
     copyProgramName(text, programs[index].name);

@@ -13,7 +13,7 @@ const char kOutputLabelPrefix[] = "Vstx ";
 constexpr int kNumOutputs = 2;
 constexpr int kOutputLabelBound = 63;
 
-const char* const kAffirmedCapabilities[] = {
+const char *const kAffirmedCapabilities[] = {
     "receiveVstEvents",
     "receiveVstMidiEvent",
     "midiProgramNames",
@@ -21,19 +21,19 @@ const char* const kAffirmedCapabilities[] = {
 
 } // namespace
 
-bool VstXSynth::getEffectName(char* name)
+bool VstXSynth::getEffectName(char *name)
 {
     copyBoundedString(name, kEffectName, kVstMaxEffectNameLen);
     return true;
 }
 
-bool VstXSynth::getVendorString(char* text)
+bool VstXSynth::getVendorString(char *text)
 {
     copyBoundedString(text, kVendorName, kVstMaxVendorStrLen);
     return true;
 }
 
-bool VstXSynth::getProductString(char* text)
+bool VstXSynth::getProductString(char *text)
 {
     copyBoundedString(text, kProductName, kVstMaxProductStrLen);
     return true;
@@ -44,15 +44,15 @@ VstInt32 VstXSynth::getVendorVersion()
     return 1000;
 }
 
-VstInt32 VstXSynth::canDo(const char* text)
+VstInt32 VstXSynth::canDo(const char *text)
 {
     if (!text) return -1;
-    for (const char* capability : kAffirmedCapabilities)
+    for (const char *capability : kAffirmedCapabilities)
         if (std::strcmp(text, capability) == 0) return 1;
     return -1;
 }
 
-bool VstXSynth::getOutputProperties(VstInt32 index, VstPinProperties* properties)
+bool VstXSynth::getOutputProperties(VstInt32 index, VstPinProperties *properties)
 {
     if (index >= kNumOutputs) return false;
     copyBoundedString(properties->label, kOutputLabelPrefix, kOutputLabelBound);
@@ -74,7 +74,7 @@ VstInt32 VstXSynth::getNumMidiOutputChannels()
     return 0;
 }
 
-VstInt32 VstXSynth::getMidiKeyName(VstInt32, MidiKeyName* keyName)
+VstInt32 VstXSynth::getMidiKeyName(VstInt32, MidiKeyName *keyName)
 {
     keyName->keyName[0] = 0;
     keyName->reserved = 0;

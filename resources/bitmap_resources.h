@@ -8,7 +8,7 @@
 #include <cstddef>
 
 struct BitmapResourceView {
-    const unsigned char* dib; // information header followed by the pixels
+    const unsigned char *dib; // information header followed by the pixels
     size_t size;              // bytes at dib
 };
 
@@ -16,4 +16,4 @@ constexpr int kFirstBitmapId = 128;
 constexpr int kLastBitmapId = 146;
 
 // False when the library holds no bitmap of that id.
-bool findBitmapResource(int id, BitmapResourceView* view);
+bool findBitmapResource(int id, BitmapResourceView *view);

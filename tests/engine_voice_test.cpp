@@ -345,8 +345,8 @@ TEST_F(EngineVoiceTest, StateLengthsNearWholeSamplesCountExactly)
         rig.engine.setSampleRate(row.rate);
         rig.setEverywhere(kAttack, row.attack);
         rig.setEverywhere(kEdge, row.edge);
-        const double length = static_cast<double>(row.attack) * row.rate +
-                              (static_cast<double>(row.edge) * 0.01f + 0.00001f) * row.rate;
+        const double length =
+            static_cast<double>(row.attack) * row.rate + (static_cast<double>(row.edge) * 0.01f + 0.00001f) * row.rate;
         ASSERT_EQ(static_cast<int>(length) + 1, row.samples) << row.name;
         rig.noteOn(60);
         rig.render(row.samples - 1);

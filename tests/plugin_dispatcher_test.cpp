@@ -4,7 +4,7 @@
 namespace {
 
 struct FixedAnswer {
-    const char* name;
+    const char *name;
     VstInt32 opcode;
     VstInt32 index;
     VstIntPtr value;
@@ -30,21 +30,59 @@ const FixedAnswer kFixedAnswers[] = {
 
 TEST_F(PluginTest, FixedAnswers)
 {
-    for (const FixedAnswer& row : kFixedAnswers)
+    for (const FixedAnswer &row : kFixedAnswers)
         EXPECT_EQ(host.dispatch(row.opcode, row.index, row.value), row.answer) << row.name;
 }
 
 // Requests the instrument does not handle: they answer 0 and write nothing.
-const VstInt32 kNeutralRequests[] = {
-    effGetVu, effEditDraw, effEditMouse, effEditKey, effEditTop, effEditSleep, effGetChunk, effSetChunk,
-    effString2Parameter, effGetNumProgramCategories, effCopyProgram, effConnectInput, effConnectOutput,
-    effGetInputProperties, effGetCurrentPosition, effGetDestinationBuffer, effOfflineNotify, effOfflinePrepare,
-    effOfflineRun, effProcessVarIo, effSetSpeakerArrangement, effSetBlockSizeAndSampleRate, effSetBypass,
-    effGetErrorText, effVendorSpecific, effGetTailSize, effIdle, effGetIcon, effSetViewPosition,
-    effGetParameterProperties, effKeysRequired, effGetMidiProgramName, effGetCurrentMidiProgram,
-    effGetMidiProgramCategory, effHasMidiProgramsChanged, effBeginSetProgram, effEndSetProgram,
-    effShellGetNextPlugin, effStartProcess, effStopProcess, effSetPanLaw, effBeginLoadBank, effBeginLoadProgram,
-    effSetProcessPrecision, 80, 99, 1000, -1};
+const VstInt32 kNeutralRequests[] = {effGetVu,
+                                     effEditDraw,
+                                     effEditMouse,
+                                     effEditKey,
+                                     effEditTop,
+                                     effEditSleep,
+                                     effGetChunk,
+                                     effSetChunk,
+                                     effString2Parameter,
+                                     effGetNumProgramCategories,
+                                     effCopyProgram,
+                                     effConnectInput,
+                                     effConnectOutput,
+                                     effGetInputProperties,
+                                     effGetCurrentPosition,
+                                     effGetDestinationBuffer,
+                                     effOfflineNotify,
+                                     effOfflinePrepare,
+                                     effOfflineRun,
+                                     effProcessVarIo,
+                                     effSetSpeakerArrangement,
+                                     effSetBlockSizeAndSampleRate,
+                                     effSetBypass,
+                                     effGetErrorText,
+                                     effVendorSpecific,
+                                     effGetTailSize,
+                                     effIdle,
+                                     effGetIcon,
+                                     effSetViewPosition,
+                                     effGetParameterProperties,
+                                     effKeysRequired,
+                                     effGetMidiProgramName,
+                                     effGetCurrentMidiProgram,
+                                     effGetMidiProgramCategory,
+                                     effHasMidiProgramsChanged,
+                                     effBeginSetProgram,
+                                     effEndSetProgram,
+                                     effShellGetNextPlugin,
+                                     effStartProcess,
+                                     effStopProcess,
+                                     effSetPanLaw,
+                                     effBeginLoadBank,
+                                     effBeginLoadProgram,
+                                     effSetProcessPrecision,
+                                     80,
+                                     99,
+                                     1000,
+                                     -1};
 
 TEST_F(PluginTest, UnhandledRequestsAnswerZeroAndWriteNothing)
 {
@@ -58,9 +96,9 @@ TEST_F(PluginTest, UnhandledRequestsAnswerZeroAndWriteNothing)
 
 TEST_F(PluginTest, ChunkRequestsHandOutNothing)
 {
-    void* chunk = reinterpret_cast<void*>(0x1234);
+    void *chunk = reinterpret_cast<void *>(0x1234);
     EXPECT_EQ(host.dispatch(effGetChunk, 0, 0, &chunk), 0);
-    EXPECT_EQ(chunk, reinterpret_cast<void*>(0x1234));
+    EXPECT_EQ(chunk, reinterpret_cast<void *>(0x1234));
     host.setParameter(3, 0.75f);
     float garbage[16] = {};
     EXPECT_EQ(host.dispatch(effSetChunk, 0, sizeof(garbage), garbage), 0);
@@ -76,7 +114,7 @@ TEST_F(PluginTest, ResumeAsksForMidiEveryTime)
     host.dispatch(effMainsChanged, 0, 1);
     const auto wantMidi = host.requestsWith(audioMasterWantMidi);
     ASSERT_EQ(wantMidi.size(), 2u);
-    for (const auto& request : wantMidi) {
+    for (const auto &request : wantMidi) {
         EXPECT_TRUE(request.hadEffect);
         EXPECT_EQ(request.value, 1);
     }
@@ -85,8 +123,8 @@ TEST_F(PluginTest, ResumeAsksForMidiEveryTime)
 
 TEST_F(PluginTest, SpeakerArrangementIsNull)
 {
-    void* input = reinterpret_cast<void*>(0x1111);
-    void* output = reinterpret_cast<void*>(0x2222);
+    void *input = reinterpret_cast<void *>(0x1111);
+    void *output = reinterpret_cast<void *>(0x2222);
     EXPECT_EQ(host.dispatch(effGetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&input), &output), 0);
     EXPECT_EQ(input, nullptr);
     EXPECT_EQ(output, nullptr);
@@ -105,10 +143,11 @@ TEST_F(PluginTest, SetProgramRangeIsCheckedSigned)
 
 TEST_F(PluginTest, NullPointersAreRefusedNotFollowed)
 {
-    const VstInt32 writers[] = {effGetProgramName, effGetParamLabel, effGetParamDisplay, effGetParamName,
-                                effSetProgramName, effGetProgramNameIndexed, effGetOutputProperties,
-                                effGetEffectName, effGetVendorString, effGetProductString,
-                                effCanDo, effGetMidiKeyName, effEditGetRect, effProcessEvents};
+    const VstInt32 writers[] = {effGetProgramName,      effGetParamLabel,  effGetParamDisplay,
+                                effGetParamName,        effSetProgramName, effGetProgramNameIndexed,
+                                effGetOutputProperties, effGetEffectName,  effGetVendorString,
+                                effGetProductString,    effCanDo,          effGetMidiKeyName,
+                                effEditGetRect,         effProcessEvents};
     for (VstInt32 opcode : writers) {
         const VstIntPtr answer = host.dispatch(opcode, 0, 0, nullptr);
         if (opcode != effProcessEvents) {
@@ -124,9 +163,10 @@ TEST_F(PluginTest, OtherProcessEntriesLeaveBuffersAlone)
     host.sendEvents();
     float left[64], right[64];
     double leftDouble[64], rightDouble[64];
-    for (int i = 0; i < 64; ++i) left[i] = right[i] = 0.25f, leftDouble[i] = rightDouble[i] = 0.5;
-    float* outputs[2] = {left, right};
-    double* doubleOutputs[2] = {leftDouble, rightDouble};
+    for (int i = 0; i < 64; ++i)
+        left[i] = right[i] = 0.25f, leftDouble[i] = rightDouble[i] = 0.5;
+    float *outputs[2] = {left, right};
+    double *doubleOutputs[2] = {leftDouble, rightDouble};
     effect()->process(effect(), nullptr, outputs, 64);
     effect()->processDoubleReplacing(effect(), nullptr, doubleOutputs, 64);
     for (int i = 0; i < 64; ++i) {
@@ -140,7 +180,8 @@ TEST_F(PluginTest, OtherProcessEntriesLeaveBuffersAlone)
 TEST_F(PluginTest, ProcessReplacingWritesEveryFrame)
 {
     float left[300], right[300];
-    for (int i = 0; i < 300; ++i) left[i] = right[i] = 7.0f;
+    for (int i = 0; i < 300; ++i)
+        left[i] = right[i] = 7.0f;
     host.processBlock(left, right, 300);
     for (int i = 0; i < 300; ++i) {
         EXPECT_EQ(left[i], 0.0f);

@@ -13,7 +13,7 @@ TEST(PluginEntry, HostTooOldGetsNoInstanceFromEitherEntryName)
     EXPECT_EQ(host.createInstance("main"), nullptr);
     const auto requests = host.requests();
     ASSERT_EQ(requests.size(), 2u);
-    for (const auto& request : requests) {
+    for (const auto &request : requests) {
         EXPECT_EQ(request.opcode, audioMasterVersion);
         EXPECT_FALSE(request.hadEffect);
     }
@@ -21,7 +21,7 @@ TEST(PluginEntry, HostTooOldGetsNoInstanceFromEitherEntryName)
 
 TEST_F(PluginTest, PublishesItsRecord)
 {
-    const AEffect& record = *effect();
+    const AEffect &record = *effect();
     EXPECT_EQ(record.magic, fourCharCode('V', 's', 't', 'P'));
     EXPECT_EQ(record.numPrograms, 128);
     EXPECT_EQ(record.numParams, 100);
@@ -37,11 +37,12 @@ TEST_F(PluginTest, PublishesItsRecord)
     EXPECT_EQ(record.resvd1, 0);
     EXPECT_EQ(record.resvd2, 0);
     EXPECT_NE(record.object, nullptr);
-    for (char byte : record.future) EXPECT_EQ(byte, 0);
-    for (auto* entry : {reinterpret_cast<void*>(record.dispatcher), reinterpret_cast<void*>(record.process),
-                        reinterpret_cast<void*>(record.setParameter), reinterpret_cast<void*>(record.getParameter),
-                        reinterpret_cast<void*>(record.processReplacing),
-                        reinterpret_cast<void*>(record.processDoubleReplacing)})
+    for (char byte : record.future)
+        EXPECT_EQ(byte, 0);
+    for (auto *entry :
+         {reinterpret_cast<void *>(record.dispatcher), reinterpret_cast<void *>(record.process),
+          reinterpret_cast<void *>(record.setParameter), reinterpret_cast<void *>(record.getParameter),
+          reinterpret_cast<void *>(record.processReplacing), reinterpret_cast<void *>(record.processDoubleReplacing)})
         EXPECT_NE(entry, nullptr);
 }
 
@@ -58,7 +59,7 @@ TEST_F(PluginTest, CreationAsksOnlyForTheHostVersion)
 
 TEST_F(PluginTest, InstancesAreIndependent)
 {
-    AEffect* second = host.createInstance("main");
+    AEffect *second = host.createInstance("main");
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, effect());
     EXPECT_EQ(second->uniqueID, effect()->uniqueID);

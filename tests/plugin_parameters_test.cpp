@@ -8,7 +8,7 @@ namespace {
 
 struct NameCase {
     VstInt32 index;
-    const char* delivered; // as the host receives it, cut to 8 characters
+    const char *delivered; // as the host receives it, cut to 8 characters
 };
 
 const NameCase kNames[] = {
@@ -21,7 +21,7 @@ const NameCase kNames[] = {
 
 TEST_F(PluginTest, ParameterNamesAreNineBytes)
 {
-    for (const NameCase& row : kNames) {
+    for (const NameCase &row : kNames) {
         MarkedBuffer<32> buffer;
         EXPECT_EQ(host.dispatch(effGetParamName, row.index, 0, buffer.data()), 0);
         EXPECT_TRUE(buffer.holds(row.delivered, 9)) << "index " << row.index;
@@ -54,22 +54,17 @@ struct StoreCase {
 };
 
 const StoreCase kStores[] = {
-    {0, 0.25f, 0.25f},
-    {8, 1.7f, 1.7f},          // values outside 0..1 are kept
-    {35, 0.5f, 13.0f / 25},   // a step is stored on its grid of 25
-    {35, 0.0f, 1.0f / 25},
-    {35, 0.999f, 24.0f / 25},
-    {66, 1.0f, 1.0f},
-    {35, -0.1f, -1.0f / 25},  // trunc rounds toward zero
-    {33, 0.0f, 1.0f / 32},    // the last step on its grid of 32
-    {33, 0.5f, 16.0f / 32},
-    {33, 1.0f, 1.0f},
-    {99, 0.3f, 0.3f},
+    {0, 0.25f, 0.25f},       {8, 1.7f, 1.7f}, // values outside 0..1 are kept
+    {35, 0.5f, 13.0f / 25},                   // a step is stored on its grid of 25
+    {35, 0.0f, 1.0f / 25},   {35, 0.999f, 24.0f / 25}, {66, 1.0f, 1.0f},
+    {35, -0.1f, -1.0f / 25}, // trunc rounds toward zero
+    {33, 0.0f, 1.0f / 32},   // the last step on its grid of 32
+    {33, 0.5f, 16.0f / 32},  {33, 1.0f, 1.0f},         {99, 0.3f, 0.3f},
 };
 
 TEST_F(PluginTest, StoredValues)
 {
-    for (const StoreCase& row : kStores) {
+    for (const StoreCase &row : kStores) {
         host.setParameter(row.index, row.value);
         EXPECT_EQ(host.getParameter(row.index), row.stored) << "index " << row.index << " value " << row.value;
     }
@@ -89,19 +84,19 @@ TEST_F(PluginTest, QuantisingNeverOverflows)
 struct MonitorCase {
     VstInt32 index;
     float value;
-    int controller;  // -1: the monitors stay as they were
-    int step;        // 0: not a sequence step
+    int controller; // -1: the monitors stay as they were
+    int step;       // 0: not a sequence step
 };
 
 const MonitorCase kMonitors[] = {
-    {0, 0.25f, 20, 0},  {9, 0.5f, 73, 0},   {18, 1.0f, 29, 0}, {72, 0.4f, 91, 0},  {40, 1.0f, 55, 6},
-    {35, 0.0f, 46, 1},  {66, 0.5f, 119, 32}, {33, 0.5f, 14, 0}, {17, 0.9f, -1, 0},  {24, 0.5f, -1, 0},
-    {31, 0.7f, -1, 0},  {67, 0.2f, -1, 0},   {69, 0.6f, -1, 0}, {73, 0.3f, -1, 0},  {99, 0.3f, -1, 0},
+    {0, 0.25f, 20, 0}, {9, 0.5f, 73, 0},    {18, 1.0f, 29, 0}, {72, 0.4f, 91, 0}, {40, 1.0f, 55, 6},
+    {35, 0.0f, 46, 1}, {66, 0.5f, 119, 32}, {33, 0.5f, 14, 0}, {17, 0.9f, -1, 0}, {24, 0.5f, -1, 0},
+    {31, 0.7f, -1, 0}, {67, 0.2f, -1, 0},   {69, 0.6f, -1, 0}, {73, 0.3f, -1, 0}, {99, 0.3f, -1, 0},
 };
 
 TEST_F(PluginTest, MonitorsFollowTheLastChange)
 {
-    for (const MonitorCase& row : kMonitors) {
+    for (const MonitorCase &row : kMonitors) {
         host.setParameter(37, 0.0f);   // step 3
         host.setParameter(12, 0.125f); // then controller 72
         const float stepBefore = host.getParameter(67), noteBefore = host.getParameter(68);

@@ -49,7 +49,8 @@ TEST_F(PluginTest, LoadingAProgramQuantisesItsSteps)
 TEST_F(PluginTest, ProgramChangeReloadsEveryValue)
 {
     host.dispatch(effSetProgram, 0, 5);
-    for (int index = 0; index < 100; ++index) host.setParameter(index, (index % 10) / 10.0f);
+    for (int index = 0; index < 100; ++index)
+        host.setParameter(index, (index % 10) / 10.0f);
     const float stepFive = host.getParameter(40);
     host.dispatch(effSetProgram, 0, 6);
     EXPECT_EQ(host.getParameter(8), 0.5f);

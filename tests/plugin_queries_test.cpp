@@ -5,7 +5,7 @@ namespace {
 
 struct StringQuery {
     VstInt32 opcode;
-    const char* text;
+    const char *text;
     size_t bytesWritten;
 };
 
@@ -17,7 +17,7 @@ const StringQuery kStrings[] = {
 
 TEST_F(PluginTest, NamesAreBoundedCopies)
 {
-    for (const StringQuery& row : kStrings) {
+    for (const StringQuery &row : kStrings) {
         MarkedBuffer<128> buffer;
         EXPECT_EQ(host.dispatch(row.opcode, 0, 0, buffer.data()), 1);
         EXPECT_TRUE(buffer.holds(row.text, row.bytesWritten)) << row.text;
@@ -25,18 +25,18 @@ TEST_F(PluginTest, NamesAreBoundedCopies)
 }
 
 struct CanDoCase {
-    const char* text;
+    const char *text;
     VstIntPtr answer;
 };
 
 const CanDoCase kCanDo[] = {
-    {"receiveVstEvents", 1},    {"receiveVstMidiEvent", 1}, {"midiProgramNames", 1}, {"receiveVstEvent", -1},
-    {"MIDIPROGRAMNAMES", -1},   {"midiProgramNamesX", -1},  {"sendVstEvents", -1},   {"", -1},
+    {"receiveVstEvents", 1},  {"receiveVstMidiEvent", 1}, {"midiProgramNames", 1}, {"receiveVstEvent", -1},
+    {"MIDIPROGRAMNAMES", -1}, {"midiProgramNamesX", -1},  {"sendVstEvents", -1},   {"", -1},
 };
 
 TEST_F(PluginTest, CanDo)
 {
-    for (const CanDoCase& row : kCanDo) {
+    for (const CanDoCase &row : kCanDo) {
         std::string text = row.text;
         EXPECT_EQ(host.dispatch(effCanDo, 0, 0, &text[0]), row.answer) << row.text;
     }
@@ -50,7 +50,8 @@ TEST_F(PluginTest, OutputProperties)
         EXPECT_EQ(host.dispatch(effGetOutputProperties, index, 0, &pin), 1);
         const std::string expected = "Vstx " + std::to_string(index + 1);
         EXPECT_STREQ(pin.label, expected.c_str());
-        for (size_t i = expected.size(); i < 64; ++i) EXPECT_EQ(pin.label[i], 0) << i;
+        for (size_t i = expected.size(); i < 64; ++i)
+            EXPECT_EQ(pin.label[i], 0) << i;
         EXPECT_EQ(pin.flags, kVstPinIsActive | kVstPinIsStereo);
         EXPECT_EQ(pin.arrangementType, 0x5a5a5a5a);
         EXPECT_EQ(pin.shortLabel[0], 0x5a);
@@ -59,7 +60,7 @@ TEST_F(PluginTest, OutputProperties)
     std::memset(&untouched, 0x5a, sizeof untouched);
     EXPECT_EQ(host.dispatch(effGetOutputProperties, 2, 0, &untouched), 0);
     for (size_t i = 0; i < sizeof untouched; ++i)
-        EXPECT_EQ(reinterpret_cast<unsigned char*>(&untouched)[i], 0x5a) << i;
+        EXPECT_EQ(reinterpret_cast<unsigned char *>(&untouched)[i], 0x5a) << i;
 }
 
 TEST_F(PluginTest, NoMidiProgramNames)

@@ -16,17 +16,16 @@ typedef intptr_t VstIntPtr;
 
 struct AEffect;
 
-typedef VstIntPtr(VSTCALLBACK* audioMasterCallback)(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                                     VstIntPtr value, void* ptr, float opt);
-typedef VstIntPtr(VSTCALLBACK* AEffectDispatcherProc)(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                                       VstIntPtr value, void* ptr, float opt);
-typedef void(VSTCALLBACK* AEffectProcessProc)(AEffect* effect, float** inputs, float** outputs,
-                                              VstInt32 sampleFrames);
-typedef void(VSTCALLBACK* AEffectProcessDoubleProc)(AEffect* effect, double** inputs, double** outputs,
+typedef VstIntPtr(VSTCALLBACK *audioMasterCallback)(AEffect *effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                                    void *ptr, float opt);
+typedef VstIntPtr(VSTCALLBACK *AEffectDispatcherProc)(AEffect *effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                                      void *ptr, float opt);
+typedef void(VSTCALLBACK *AEffectProcessProc)(AEffect *effect, float **inputs, float **outputs, VstInt32 sampleFrames);
+typedef void(VSTCALLBACK *AEffectProcessDoubleProc)(AEffect *effect, double **inputs, double **outputs,
                                                     VstInt32 sampleFrames);
-typedef void(VSTCALLBACK* AEffectSetParameterProc)(AEffect* effect, VstInt32 index, float value);
-typedef float(VSTCALLBACK* AEffectGetParameterProc)(AEffect* effect, VstInt32 index);
-typedef AEffect*(VSTCALLBACK* VstPluginMainProc)(audioMasterCallback host);
+typedef void(VSTCALLBACK *AEffectSetParameterProc)(AEffect *effect, VstInt32 index, float value);
+typedef float(VSTCALLBACK *AEffectGetParameterProc)(AEffect *effect, VstInt32 index);
+typedef AEffect *(VSTCALLBACK *VstPluginMainProc)(audioMasterCallback host);
 
 // Four characters packed with the first in the most significant byte.
 constexpr VstInt32 fourCharCode(char a, char b, char c, char d)
@@ -56,8 +55,8 @@ struct AEffect {
     VstInt32 realQualities;
     VstInt32 offQualities;
     float ioRatio;
-    void* object;
-    void* user;
+    void *object;
+    void *user;
     VstInt32 uniqueID;
     VstInt32 version;
     AEffectProcessProc processReplacing;
@@ -196,7 +195,7 @@ struct VstEvent {
 struct VstEvents {
     VstInt32 numEvents;
     VstIntPtr reserved;
-    VstEvent* events[2];
+    VstEvent *events[2];
 };
 
 struct VstMidiEvent {

@@ -4,15 +4,15 @@
 
 namespace {
 
-AudioEffect* effectOf(AEffect* record)
+AudioEffect *effectOf(AEffect *record)
 {
-    return record ? static_cast<AudioEffect*>(record->object) : nullptr;
+    return record ? static_cast<AudioEffect *>(record->object) : nullptr;
 }
 
-VstIntPtr VSTCALLBACK dispatchEntry(AEffect* record, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+VstIntPtr VSTCALLBACK dispatchEntry(AEffect *record, VstInt32 opcode, VstInt32 index, VstIntPtr value, void *ptr,
                                     float opt)
 {
-    AudioEffect* effect = effectOf(record);
+    AudioEffect *effect = effectOf(record);
     if (!effect) return 0;
     if (opcode == effClose) {
         effect->dispatcher(opcode, index, value, ptr, opt);
@@ -22,38 +22,39 @@ VstIntPtr VSTCALLBACK dispatchEntry(AEffect* record, VstInt32 opcode, VstInt32 i
     return effect->dispatcher(opcode, index, value, ptr, opt);
 }
 
-void VSTCALLBACK processEntry(AEffect* record, float** inputs, float** outputs, VstInt32 frames)
+void VSTCALLBACK processEntry(AEffect *record, float **inputs, float **outputs, VstInt32 frames)
 {
-    if (AudioEffect* effect = effectOf(record)) effect->process(inputs, outputs, frames);
+    if (AudioEffect *effect = effectOf(record)) effect->process(inputs, outputs, frames);
 }
 
-void VSTCALLBACK processReplacingEntry(AEffect* record, float** inputs, float** outputs, VstInt32 frames)
+void VSTCALLBACK processReplacingEntry(AEffect *record, float **inputs, float **outputs, VstInt32 frames)
 {
-    if (AudioEffect* effect = effectOf(record)) effect->processReplacing(inputs, outputs, frames);
+    if (AudioEffect *effect = effectOf(record)) effect->processReplacing(inputs, outputs, frames);
 }
 
-void VSTCALLBACK processDoubleReplacingEntry(AEffect* record, double** inputs, double** outputs, VstInt32 frames)
+void VSTCALLBACK processDoubleReplacingEntry(AEffect *record, double **inputs, double **outputs, VstInt32 frames)
 {
-    if (AudioEffect* effect = effectOf(record)) effect->processDoubleReplacing(inputs, outputs, frames);
+    if (AudioEffect *effect = effectOf(record)) effect->processDoubleReplacing(inputs, outputs, frames);
 }
 
-void VSTCALLBACK setParameterEntry(AEffect* record, VstInt32 index, float value)
+void VSTCALLBACK setParameterEntry(AEffect *record, VstInt32 index, float value)
 {
-    if (AudioEffect* effect = effectOf(record)) effect->setParameter(index, value);
+    if (AudioEffect *effect = effectOf(record)) effect->setParameter(index, value);
 }
 
-float VSTCALLBACK getParameterEntry(AEffect* record, VstInt32 index)
+float VSTCALLBACK getParameterEntry(AEffect *record, VstInt32 index)
 {
-    AudioEffect* effect = effectOf(record);
+    AudioEffect *effect = effectOf(record);
     return effect ? effect->getParameter(index) : 0.0f;
 }
 
 } // namespace
 
-void copyBoundedString(char* destination, const char* text, int bound)
+void copyBoundedString(char *destination, const char *text, int bound)
 {
     int length = 0;
-    while (length < bound && text[length] != 0) ++length;
+    while (length < bound && text[length] != 0)
+        ++length;
     std::memcpy(destination, text, static_cast<size_t>(length));
     std::memset(destination + length, 0, static_cast<size_t>(bound - length + 1));
 }
@@ -91,13 +92,13 @@ void AudioEffect::setFlag(VstInt32 flag, bool state)
         cEffect.flags &= ~flag;
 }
 
-void AudioEffect::setEditor(AEffEditor* newEditor)
+void AudioEffect::setEditor(AEffEditor *newEditor)
 {
     editor = newEditor;
     setFlag(effFlagsHasEditor, newEditor != nullptr);
 }
 
-VstIntPtr AudioEffect::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+VstIntPtr AudioEffect::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void *ptr, float opt)
 {
     return audioMaster ? audioMaster(&cEffect, opcode, index, value, ptr, opt) : 0;
 }
@@ -125,9 +126,9 @@ void AudioEffect::masterIdle()
 
 // Requests of the VST 1 generation. A null ptr for a request that writes a
 // string or a record answers 0 and touches nothing.
-VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void *ptr, float opt)
 {
-    char* text = static_cast<char*>(ptr);
+    char *text = static_cast<char *>(ptr);
     switch (opcode) {
     case effOpen: open(); return 0;
     case effClose: close(); return 1;
@@ -159,7 +160,7 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             resume();
         return 0;
     case effEditGetRect:
-        if (editor && ptr) return editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
+        if (editor && ptr) return editor->getRect(static_cast<ERect **>(ptr)) ? 1 : 0;
         return 0;
     case effEditOpen: return editor && editor->open(ptr) ? 1 : 0;
     case effEditClose:
@@ -175,16 +176,15 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
 
 // Requests of VST 2: one case per request the instrument answers; every
 // other request falls through to the first generation's table.
-VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void *ptr, float opt)
 {
-    char* text = static_cast<char*>(ptr);
+    char *text = static_cast<char *>(ptr);
     switch (opcode) {
-    case effProcessEvents: return processEvents(static_cast<VstEvents*>(ptr));
+    case effProcessEvents: return processEvents(static_cast<VstEvents *>(ptr));
     case effCanBeAutomated: return 1;
     case effGetProgramNameIndexed:
         return text && getProgramNameIndexed(static_cast<VstInt32>(value), index, text) ? 1 : 0;
-    case effGetOutputProperties:
-        return ptr && getOutputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
+    case effGetOutputProperties: return ptr && getOutputProperties(index, static_cast<VstPinProperties *>(ptr)) ? 1 : 0;
     case effGetPlugCategory: return getPlugCategory();
     case effGetEffectName: return text && getEffectName(text) ? 1 : 0;
     case effGetVendorString: return text && getVendorString(text) ? 1 : 0;
@@ -206,11 +206,11 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     }
     case effSetEditKnobMode: return editor && editor->setKnobMode(static_cast<VstInt32>(value)) ? 1 : 0;
     case effGetMidiKeyName:
-        if (ptr) getMidiKeyName(index, static_cast<MidiKeyName*>(ptr));
+        if (ptr) getMidiKeyName(index, static_cast<MidiKeyName *>(ptr));
         return 0;
     case effGetSpeakerArrangement:
-        if (value) *reinterpret_cast<void**>(value) = nullptr;
-        if (ptr) *static_cast<void**>(ptr) = nullptr;
+        if (value) *reinterpret_cast<void **>(value) = nullptr;
+        if (ptr) *static_cast<void **>(ptr) = nullptr;
         return 0;
     case effSetTotalSampleToProcess: return value;
     case effGetNumMidiInputChannels: return getNumMidiInputChannels();

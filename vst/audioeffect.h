@@ -11,10 +11,10 @@ class AudioEffect {
 public:
     AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams);
     virtual ~AudioEffect();
-    AudioEffect(const AudioEffect&) = delete;
-    AudioEffect& operator=(const AudioEffect&) = delete;
+    AudioEffect(const AudioEffect &) = delete;
+    AudioEffect &operator=(const AudioEffect &) = delete;
 
-    virtual VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
+    virtual VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void *ptr, float opt);
 
     virtual void open() {}
     virtual void close() {}
@@ -23,32 +23,32 @@ public:
 
     virtual void setProgram(VstInt32 program) { curProgram = program; }
     virtual VstInt32 getProgram() { return curProgram; }
-    virtual void setProgramName(char*) {}
-    virtual void getProgramName(char* name) { name[0] = 0; }
+    virtual void setProgramName(char *) {}
+    virtual void getProgramName(char *name) { name[0] = 0; }
 
     virtual void setParameter(VstInt32, float) {}
     virtual float getParameter(VstInt32) { return 0.0f; }
     virtual void setParameterAutomated(VstInt32 index, float value);
-    virtual void getParameterLabel(VstInt32, char* label) { label[0] = 0; }
-    virtual void getParameterDisplay(VstInt32, char* text) { text[0] = 0; }
-    virtual void getParameterName(VstInt32, char* text) { text[0] = 0; }
+    virtual void getParameterLabel(VstInt32, char *label) { label[0] = 0; }
+    virtual void getParameterDisplay(VstInt32, char *text) { text[0] = 0; }
+    virtual void getParameterName(VstInt32, char *text) { text[0] = 0; }
 
     virtual void setSampleRate(float rate) { sampleRate = rate; }
     virtual void setBlockSize(VstInt32 size) { blockSize = size; }
     float getSampleRate() const { return sampleRate; }
     VstInt32 getBlockSize() const { return blockSize; }
 
-    virtual void process(float**, float**, VstInt32) {}
-    virtual void processReplacing(float**, float**, VstInt32) {}
-    virtual void processDoubleReplacing(double**, double**, VstInt32) {}
+    virtual void process(float **, float **, VstInt32) {}
+    virtual void processReplacing(float **, float **, VstInt32) {}
+    virtual void processDoubleReplacing(double **, double **, VstInt32) {}
 
     virtual bool beginEdit(VstInt32 index);
     virtual bool endEdit(VstInt32 index);
     virtual void masterIdle();
 
-    AEffect* getAeffect() { return &cEffect; }
-    AEffEditor* getEditor() const { return editor; }
-    virtual void setEditor(AEffEditor* newEditor);
+    AEffect *getAeffect() { return &cEffect; }
+    AEffEditor *getEditor() const { return editor; }
+    virtual void setEditor(AEffEditor *newEditor);
 
     void setNumInputs(VstInt32 count) { cEffect.numInputs = count; }
     void setNumOutputs(VstInt32 count) { cEffect.numOutputs = count; }
@@ -57,14 +57,13 @@ public:
     void isSynth(bool state = true) { setFlag(effFlagsIsSynth, state); }
 
     // Every request to the host goes through here: none when it gave no callback.
-    VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                       float opt = 0.0f);
+    VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void *ptr = nullptr, float opt = 0.0f);
 
 protected:
     void setFlag(VstInt32 flag, bool state);
 
     audioMasterCallback audioMaster;
-    AEffEditor* editor = nullptr;
+    AEffEditor *editor = nullptr;
     float sampleRate = 44100.0f;
     VstInt32 blockSize = 1024;
     VstInt32 numPrograms;
@@ -79,23 +78,23 @@ class AudioEffectX : public AudioEffect {
 public:
     using AudioEffect::AudioEffect;
 
-    VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
+    VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void *ptr, float opt) override;
     void resume() override;
 
-    virtual VstInt32 processEvents(VstEvents*) { return 0; }
-    virtual bool getProgramNameIndexed(VstInt32, VstInt32, char*) { return false; }
-    virtual bool getOutputProperties(VstInt32, VstPinProperties*) { return false; }
-    virtual bool getEffectName(char*) { return false; }
-    virtual bool getVendorString(char*) { return false; }
-    virtual bool getProductString(char*) { return false; }
+    virtual VstInt32 processEvents(VstEvents *) { return 0; }
+    virtual bool getProgramNameIndexed(VstInt32, VstInt32, char *) { return false; }
+    virtual bool getOutputProperties(VstInt32, VstPinProperties *) { return false; }
+    virtual bool getEffectName(char *) { return false; }
+    virtual bool getVendorString(char *) { return false; }
+    virtual bool getProductString(char *) { return false; }
     virtual VstInt32 getVendorVersion() { return 0; }
-    virtual VstInt32 canDo(const char*) { return 0; }
+    virtual VstInt32 canDo(const char *) { return 0; }
     virtual VstInt32 getNumMidiInputChannels() { return 0; }
     virtual VstInt32 getNumMidiOutputChannels() { return 0; }
-    virtual VstInt32 getMidiKeyName(VstInt32, MidiKeyName*) { return 0; }
+    virtual VstInt32 getMidiKeyName(VstInt32, MidiKeyName *) { return 0; }
     virtual VstPlugCategory getPlugCategory();
 };
 
 // Writes text into a host buffer the way hosts expect: at most bound
 // characters, NUL bytes up to the bound, then one more NUL.
-void copyBoundedString(char* destination, const char* text, int bound);
+void copyBoundedString(char *destination, const char *text, int bound);

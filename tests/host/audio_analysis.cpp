@@ -6,14 +6,14 @@ namespace testhost {
 
 namespace {
 
-size_t endOf(const std::vector<float>& samples, size_t end)
+size_t endOf(const std::vector<float> &samples, size_t end)
 {
     return end == 0 || end > samples.size() ? samples.size() : end;
 }
 
 } // namespace
 
-double estimateFrequency(const std::vector<float>& samples, double sampleRate, size_t begin, size_t end)
+double estimateFrequency(const std::vector<float> &samples, double sampleRate, size_t begin, size_t end)
 {
     end = endOf(samples, end);
     double first = -1.0, last = -1.0;
@@ -31,24 +31,26 @@ double estimateFrequency(const std::vector<float>& samples, double sampleRate, s
     return sampleRate * (crossings - 1) / (last - first);
 }
 
-float peakLevel(const std::vector<float>& samples, size_t begin, size_t end)
+float peakLevel(const std::vector<float> &samples, size_t begin, size_t end)
 {
     end = endOf(samples, end);
     float peak = 0.0f;
-    for (size_t i = begin; i < end; ++i) peak = std::fmax(peak, std::fabs(samples[i]));
+    for (size_t i = begin; i < end; ++i)
+        peak = std::fmax(peak, std::fabs(samples[i]));
     return peak;
 }
 
-double rmsLevel(const std::vector<float>& samples, size_t begin, size_t end)
+double rmsLevel(const std::vector<float> &samples, size_t begin, size_t end)
 {
     end = endOf(samples, end);
     if (end <= begin) return 0.0;
     double sum = 0.0;
-    for (size_t i = begin; i < end; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    for (size_t i = begin; i < end; ++i)
+        sum += static_cast<double>(samples[i]) * samples[i];
     return std::sqrt(sum / static_cast<double>(end - begin));
 }
 
-size_t firstSoundingFrame(const std::vector<float>& samples, float threshold)
+size_t firstSoundingFrame(const std::vector<float> &samples, float threshold)
 {
     for (size_t i = 0; i < samples.size(); ++i)
         if (std::fabs(samples[i]) > threshold) return i;

@@ -17,11 +17,11 @@ namespace {
 
 // The instance being created: the version request arrives before the host
 // knows the effect record.
-thread_local TestHost* hostUnderConstruction = nullptr;
+thread_local TestHost *hostUnderConstruction = nullptr;
 
 #if defined(_WIN32)
 // Wine maps the Unix root to drive Z:.
-std::string nativePath(const std::string& path)
+std::string nativePath(const std::string &path)
 {
     if (!path.empty() && path[0] == '/') return "Z:" + path;
     return path;
@@ -32,7 +32,7 @@ std::string nativePath(const std::string& path)
 
 std::string pluginPath()
 {
-    if (const char* fromEnvironment = std::getenv("K77S_PLUGIN")) return fromEnvironment;
+    if (const char *fromEnvironment = std::getenv("K77S_PLUGIN")) return fromEnvironment;
 #ifdef K77S_PLUGIN_FILE
     return K77S_PLUGIN_FILE;
 #else
@@ -40,10 +40,10 @@ std::string pluginPath()
 #endif
 }
 
-PluginModule::PluginModule(const std::string& path)
+PluginModule::PluginModule(const std::string &path)
 {
 #if defined(_WIN32)
-    handle = reinterpret_cast<void*>(LoadLibraryA(nativePath(path).c_str()));
+    handle = reinterpret_cast<void *>(LoadLibraryA(nativePath(path).c_str()));
 #else
     handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif
@@ -59,18 +59,18 @@ PluginModule::~PluginModule()
 #endif
 }
 
-VstPluginMainProc PluginModule::entry(const char* name) const
+VstPluginMainProc PluginModule::entry(const char *name) const
 {
     if (!handle) return nullptr;
 #if defined(_WIN32)
     return reinterpret_cast<VstPluginMainProc>(
-        reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(handle), name)));
+        reinterpret_cast<void *>(GetProcAddress(reinterpret_cast<HMODULE>(handle), name)));
 #else
     return reinterpret_cast<VstPluginMainProc>(dlsym(handle, name));
 #endif
 }
 
-TestHost::TestHost(const std::string& path, VstIntPtr versionAnswer) : library(path), versionAnswer(versionAnswer)
+TestHost::TestHost(const std::string &path, VstIntPtr versionAnswer) : library(path), versionAnswer(versionAnswer)
 {
     effectRecord = createInstance();
 }
@@ -80,12 +80,12 @@ TestHost::~TestHost()
     close();
 }
 
-AEffect* TestHost::createInstance(const char* entryName)
+AEffect *TestHost::createInstance(const char *entryName)
 {
     VstPluginMainProc entry = library.entry(entryName);
     if (!entry) return nullptr;
     hostUnderConstruction = this;
-    AEffect* created = entry(hostCallback);
+    AEffect *created = entry(hostCallback);
     hostUnderConstruction = nullptr;
     if (created) created->user = this;
     return created;
@@ -99,15 +99,15 @@ VstIntPtr TestHost::close()
     return answer;
 }
 
-VstIntPtr VSTCALLBACK TestHost::hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                             void*, float opt)
+VstIntPtr VSTCALLBACK TestHost::hostCallback(AEffect *effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void *,
+                                             float opt)
 {
-    TestHost* host = effect && effect->user ? static_cast<TestHost*>(effect->user) : hostUnderConstruction;
+    TestHost *host = effect && effect->user ? static_cast<TestHost *>(effect->user) : hostUnderConstruction;
     if (!host) return opcode == audioMasterVersion ? 2400 : 0;
     return host->answer(HostRequest{effect != nullptr, opcode, index, value, opt});
 }
 
-VstIntPtr TestHost::answer(const HostRequest& request)
+VstIntPtr TestHost::answer(const HostRequest &request)
 {
     {
         std::lock_guard<std::mutex> guard(requestLock);
@@ -123,7 +123,7 @@ VstIntPtr TestHost::answer(const HostRequest& request)
     }
 }
 
-VstIntPtr TestHost::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+VstIntPtr TestHost::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void *ptr, float opt)
 {
     return effectRecord->dispatcher(effectRecord, opcode, index, value, ptr, opt);
 }
@@ -147,7 +147,7 @@ std::vector<HostRequest> TestHost::requests() const
 std::vector<HostRequest> TestHost::requestsWith(VstInt32 opcode) const
 {
     std::vector<HostRequest> matching;
-    for (const HostRequest& request : requests())
+    for (const HostRequest &request : requests())
         if (request.opcode == opcode) matching.push_back(request);
     return matching;
 }
@@ -190,20 +190,20 @@ VstIntPtr TestHost::sendEvents()
 {
     if (pendingEvents.empty()) return 0;
     // VstEvents declares room for two pointers; allocate for all of them.
-    const size_t bytes = sizeof(VstEvents) + pendingEvents.size() * sizeof(VstEvent*);
+    const size_t bytes = sizeof(VstEvents) + pendingEvents.size() * sizeof(VstEvent *);
     std::vector<unsigned char> storage(bytes);
-    VstEvents* list = reinterpret_cast<VstEvents*>(storage.data());
+    VstEvents *list = reinterpret_cast<VstEvents *>(storage.data());
     list->numEvents = static_cast<VstInt32>(pendingEvents.size());
     for (size_t i = 0; i < pendingEvents.size(); ++i)
-        list->events[i] = reinterpret_cast<VstEvent*>(&pendingEvents[i]);
+        list->events[i] = reinterpret_cast<VstEvent *>(&pendingEvents[i]);
     const VstIntPtr result = dispatch(effProcessEvents, 0, 0, list);
     pendingEvents.clear();
     return result;
 }
 
-void TestHost::processBlock(float* left, float* right, VstInt32 frames)
+void TestHost::processBlock(float *left, float *right, VstInt32 frames)
 {
-    float* outputs[2] = {left, right};
+    float *outputs[2] = {left, right};
     effectRecord->processReplacing(effectRecord, nullptr, outputs, frames);
 }
 

@@ -16,16 +16,16 @@ std::string pluginPath();
 
 class PluginModule {
 public:
-    explicit PluginModule(const std::string& path);
+    explicit PluginModule(const std::string &path);
     ~PluginModule();
-    PluginModule(const PluginModule&) = delete;
-    PluginModule& operator=(const PluginModule&) = delete;
+    PluginModule(const PluginModule &) = delete;
+    PluginModule &operator=(const PluginModule &) = delete;
 
     bool loaded() const { return handle != nullptr; }
-    VstPluginMainProc entry(const char* name = "VSTPluginMain") const;
+    VstPluginMainProc entry(const char *name = "VSTPluginMain") const;
 
 private:
-    void* handle = nullptr;
+    void *handle = nullptr;
 };
 
 struct HostRequest {
@@ -45,18 +45,17 @@ class TestHost {
 public:
     // Loads the plug-in and creates one instance; versionAnswer is what the
     // host answers to audioMasterVersion.
-    explicit TestHost(const std::string& path = pluginPath(), VstIntPtr versionAnswer = 2400);
+    explicit TestHost(const std::string &path = pluginPath(), VstIntPtr versionAnswer = 2400);
     ~TestHost();
-    TestHost(const TestHost&) = delete;
-    TestHost& operator=(const TestHost&) = delete;
+    TestHost(const TestHost &) = delete;
+    TestHost &operator=(const TestHost &) = delete;
 
-    AEffect* effect() const { return effectRecord; }
-    const PluginModule& module() const { return library; }
+    AEffect *effect() const { return effectRecord; }
+    const PluginModule &module() const { return library; }
     // Creates a further instance through the given entry point name.
-    AEffect* createInstance(const char* entryName = "VSTPluginMain");
+    AEffect *createInstance(const char *entryName = "VSTPluginMain");
 
-    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                       float opt = 0.0f);
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void *ptr = nullptr, float opt = 0.0f);
     void setParameter(VstInt32 index, float value);
     float getParameter(VstInt32 index);
     // Closes the instance now (effClose) and answers what it answered; the
@@ -80,18 +79,18 @@ public:
     // Renders frames in blocks of blockSize through processReplacing,
     // sending queued events before the first block.
     StereoBuffer render(int frames, int blockSize = 512);
-    void processBlock(float* left, float* right, VstInt32 frames);
+    void processBlock(float *left, float *right, VstInt32 frames);
 
     void setSampleRate(float rate);
     float sampleRate() const { return rate; }
 
 private:
-    static VstIntPtr VSTCALLBACK hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                              void* ptr, float opt);
-    VstIntPtr answer(const HostRequest& request);
+    static VstIntPtr VSTCALLBACK hostCallback(AEffect *effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                              void *ptr, float opt);
+    VstIntPtr answer(const HostRequest &request);
 
     PluginModule library;
-    AEffect* effectRecord = nullptr;
+    AEffect *effectRecord = nullptr;
     VstIntPtr versionAnswer;
     float rate = 44100.0f;
     mutable std::mutex requestLock;
