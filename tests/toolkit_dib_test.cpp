@@ -11,7 +11,7 @@
 
 namespace {
 
-struct DibSpec {
+struct DibShape {
     int32_t width;
     int32_t height; // negative: rows top-down
     uint16_t bitsPerPixel;
@@ -26,29 +26,29 @@ void put(std::vector<unsigned char> &bytes, size_t at, uint32_t value, int count
 }
 
 // Pixel (x, y), y from the top, is 0x00RRGGBB with R = x, G = y, B = 7.
-std::vector<unsigned char> makeDib(const DibSpec &spec)
+std::vector<unsigned char> makeDib(const DibShape &shape)
 {
-    const int height = spec.height < 0 ? -spec.height : spec.height;
-    const int width = spec.width < 0 ? -spec.width : spec.width;
-    const size_t stride = (static_cast<size_t>(width) * spec.bitsPerPixel / 8 + 3) & ~size_t{3};
+    const int height = shape.height < 0 ? -shape.height : shape.height;
+    const int width = shape.width < 0 ? -shape.width : shape.width;
+    const size_t stride = (static_cast<size_t>(width) * shape.bitsPerPixel / 8 + 3) & ~size_t{3};
     std::vector<unsigned char> bytes(40 + stride * height, 0xee);
-    put(bytes, 0, spec.headerSize, 4);
-    put(bytes, 4, static_cast<uint32_t>(spec.width), 4);
-    put(bytes, 8, static_cast<uint32_t>(spec.height), 4);
+    put(bytes, 0, shape.headerSize, 4);
+    put(bytes, 4, static_cast<uint32_t>(shape.width), 4);
+    put(bytes, 8, static_cast<uint32_t>(shape.height), 4);
     put(bytes, 12, 1, 2);
-    put(bytes, 14, spec.bitsPerPixel, 2);
-    put(bytes, 16, spec.compression, 4);
+    put(bytes, 14, shape.bitsPerPixel, 2);
+    put(bytes, 16, shape.compression, 4);
     std::fill(bytes.begin() + 20, bytes.begin() + 40, 0); // image size, resolution, colours
-    if (spec.bitsPerPixel < 24) return bytes;             // refused before the pixels are read
+    if (shape.bitsPerPixel < 24) return bytes;            // refused before the pixels are read
     for (int y = 0; y < height; ++y) {
-        const int storedRow = spec.height > 0 ? height - 1 - y : y;
+        const int storedRow = shape.height > 0 ? height - 1 - y : y;
         unsigned char *row = bytes.data() + 40 + stride * storedRow;
         for (int x = 0; x < width; ++x) {
-            unsigned char *pixel = row + x * (spec.bitsPerPixel / 8);
+            unsigned char *pixel = row + x * (shape.bitsPerPixel / 8);
             pixel[0] = 7;
             pixel[1] = static_cast<unsigned char>(y);
             pixel[2] = static_cast<unsigned char>(x);
-            if (spec.bitsPerPixel == 32) pixel[3] = 0x80; // ignored
+            if (shape.bitsPerPixel == 32) pixel[3] = 0x80; // ignored
         }
     }
     return bytes;
@@ -58,13 +58,13 @@ std::vector<unsigned char> makeDib(const DibSpec &spec)
 
 TEST(DibDecoder, ReadsRowsInEitherOrderAndBothDepths)
 {
-    const DibSpec specs[] = {{3, 5, 24}, {3, -5, 24}, {4, 2, 32}, {5, -3, 32}, {1, 1, 24}};
-    for (const DibSpec &spec : specs) {
-        const auto bytes = makeDib(spec);
+    const DibShape specs[] = {{3, 5, 24}, {3, -5, 24}, {4, 2, 32}, {5, -3, 32}, {1, 1, 24}};
+    for (const DibShape &shape : specs) {
+        const auto bytes = makeDib(shape);
         PixelImage image;
-        ASSERT_TRUE(decodeDib(bytes.data(), bytes.size(), image)) << spec.width << "x" << spec.height;
-        ASSERT_EQ(image.width(), spec.width);
-        ASSERT_EQ(image.height(), spec.height < 0 ? -spec.height : spec.height);
+        ASSERT_TRUE(decodeDib(bytes.data(), bytes.size(), image)) << shape.width << "x" << shape.height;
+        ASSERT_EQ(image.width(), shape.width);
+        ASSERT_EQ(image.height(), shape.height < 0 ? -shape.height : shape.height);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 EXPECT_EQ(image.pixel(x, y), (uint32_t(x) << 16) | (uint32_t(y) << 8) | 7u) << x << "," << y;
@@ -75,7 +75,7 @@ TEST(DibDecoder, RefusesWhatIsNotAnUncompressedTrueColourBitmap)
 {
     struct Broken {
         const char *what;
-        DibSpec spec;
+        DibShape shape;
         size_t cutBytes;
     };
     const Broken cases[] = {
@@ -86,7 +86,7 @@ TEST(DibDecoder, RefusesWhatIsNotAnUncompressedTrueColourBitmap)
         {"one byte short", {3, 3, 32}, 1},  {"header only", {4, 4, 24}, 48},
     };
     for (const Broken &c : cases) {
-        auto bytes = makeDib(c.spec);
+        auto bytes = makeDib(c.shape);
         bytes.resize(bytes.size() - c.cutBytes);
         PixelImage image(2, 2, 0x123456);
         EXPECT_FALSE(decodeDib(bytes.data(), bytes.size(), image)) << c.what;
