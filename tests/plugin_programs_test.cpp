@@ -1,4 +1,5 @@
 // The bank of 128 programs and their names.
+#include "tests/host/audio_analysis.h"
 #include "tests/plugin_fixture.h"
 
 namespace {
@@ -97,3 +98,43 @@ TEST_F(PluginTest, ProgramNamesAreCutTo24Characters)
 }
 
 } // namespace
+
+// Programs 0..11 are the sounds of the twelve keys: a change reaches the
+// notes of a key class only while that key's program is current.
+class KeyClassRoutingTest : public PluginTest {
+protected:
+    double pitchOf(int note)
+    {
+        host.noteOn(note, 127);
+        const testhost::StereoBuffer sound = host.render(8192);
+        host.noteOff(note);
+        host.render(4096);
+        return testhost::estimateFrequency(sound.left, 44100.0, 1024);
+    }
+
+    // Oscillator 1 alone and untuned on the keys of a key class.
+    void soloOscillator(int keyClass)
+    {
+        host.dispatch(effSetProgram, 0, keyClass);
+        host.setParameter(8, 0.0f); // BALANCE: oscillator 1 only
+        host.setParameter(3, 0.5f); // DETUNE1 centred
+    }
+};
+
+TEST_F(KeyClassRoutingTest, ChangesReachTheKeyOfTheCurrentProgramOnly)
+{
+    soloOscillator(0); // C
+    soloOscillator(4); // E
+    const double middleC = 261.6256;
+    EXPECT_NEAR(pitchOf(64), middleC, 0.5); // every key sounds its octave's C
+
+    host.dispatch(effSetProgram, 0, 40);
+    host.setParameter(2, 28.0f / 48.0f); // PITCH1 +4 semitones, but in program 40
+    EXPECT_NEAR(pitchOf(64), middleC, 0.5);
+
+    host.dispatch(effSetProgram, 0, 4);
+    host.setParameter(2, 28.0f / 48.0f); // now in E's own program
+    EXPECT_NEAR(pitchOf(64), middleC * 1.259921, 0.5);
+    EXPECT_NEAR(pitchOf(60), middleC, 0.5);                // C keeps its sound
+    EXPECT_NEAR(pitchOf(76), 2 * middleC * 1.259921, 1.0); // the octave comes from the note
+}
