@@ -20,8 +20,8 @@ VstXSynth::VstXSynth(audioMasterCallback audioMaster)
         setUniqueID(fourCharCode('C', 'K', '7', '7'));
     }
     engine.initEngine();
-    // Last: the editor registers itself with the effect as it is built.
-    editorWindow = new (std::nothrow) SDEditor(this);
+    // Last: the editor registers itself as the effect's editor as it is built.
+    new (std::nothrow) SDEditor(this);
 }
 
 VstXSynth::~VstXSynth() = default;
@@ -46,5 +46,6 @@ void VstXSynth::processReplacing(float **, float **outputs, VstInt32 sampleFrame
 
 void VstXSynth::notifyEditor(VstInt32 index, float value)
 {
-    if (editorWindow) editorWindow->setParameter(index, value);
+    // The only editor this effect ever has is its SDEditor.
+    if (editor) static_cast<SDEditor *>(editor)->setParameter(index, value);
 }

@@ -9,7 +9,6 @@
 #include "plugin/program_record.h"
 #include "vst/audioeffect.h"
 
-class SDEditor;
 
 class VstXSynth : public AudioEffectX {
 public:
@@ -56,6 +55,4 @@ private:
     ParameterBlock currentBlock;
     ParameterBlock keyClassBlocks[kNumKeyClasses];
     SoundEngine engine;
-    // Owned through the base's editor field; typed here for parameter news.
-    SDEditor *editorWindow = nullptr;
 };
