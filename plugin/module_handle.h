@@ -1,5 +1,7 @@
-// The module instance handle recorded when the library is loaded; the GUI
-// toolkit uses it for its window class and the bitmap resources.
+// The module instance handle recorded when the library is loaded. The GUI
+// toolkit and the bitmap lookup find the same handle by address
+// (resources/own_module.h), so that test programs linking them need no
+// entry point of ours.
 #pragma once
 
 extern void *moduleInstanceHandle;

@@ -2,14 +2,14 @@
 #include <windows.h>
 
 #include "resources/bitmap_resources.h"
+#include "resources/own_module.h"
 
 namespace {
 
 constexpr WORD kResourceLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US); // 1033
 
-// The module this code is linked into: the plug-in DLL (the same handle its
-// DllMain receives), or a test program that links the resources in. Asking
-// by address keeps this library free of a link-time tie to the entry point.
+} // namespace
+
 HMODULE ownModule()
 {
     HMODULE module = nullptr;
@@ -17,8 +17,6 @@ HMODULE ownModule()
                        reinterpret_cast<LPCSTR>(&ownModule), &module);
     return module;
 }
-
-} // namespace
 
 bool findBitmapResource(int id, BitmapResourceView *view)
 {

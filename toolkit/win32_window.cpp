@@ -6,20 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/own_module.h"
 #include "toolkit/key_codes.h"
 
 namespace {
-
-// The module this code lives in: inside the plug-in the very handle its
-// DllMain is given, found by address so that programs linking the toolkit
-// directly (tests, tools) need no entry point of ours.
-HINSTANCE ownModule()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&ownModule), &module);
-    return module;
-}
 
 // One class for all our windows, registered by the first and removed by the
 // last. Hosts may run editors of several instances, even on several
