@@ -28,12 +28,13 @@ void SoundEngine::initEngine()
     setSampleRate(kDefaultSampleRate);
 }
 
-void SoundEngine::setSampleRate(float newRate)
+bool SoundEngine::setSampleRate(float newRate)
 {
-    if (!(newRate > 0.0f && newRate <= kHighestSampleRate)) return;
+    if (!(newRate > 0.0f && newRate <= kHighestSampleRate)) return false;
     rate = newRate;
     oscillatorPhaseScale = 32.0f / newRate;
     sequencePhaseScale = 32.0f / newRate;
     lfoScale = 4096.0f / newRate;
     meterFall = 4.0f / newRate;
+    return true;
 }

@@ -20,10 +20,12 @@ class SoundEngine {
 public:
     SoundEngine(AudioEffect &effect, const ParameterBlock &currentBlock, const ParameterBlock *keyClassBlocks);
 
-    // Puts the voices and the engine back to their state at start-up.
+    // Puts the voices and the engine back to their state at start-up; a new
+    // engine starts there already.
     void initEngine();
-    // Rates that are not positive finite numbers keep the previous rate.
-    void setSampleRate(float rate);
+    // False, keeping the previous rate, for anything but a positive rate up
+    // to 1e9 Hz: a rate of 0, NaN or infinity would wreck every length.
+    bool setSampleRate(float rate);
     VstInt32 processEvents(const VstEvents *events);
     void processReplacing(float **outputs, VstInt32 sampleFrames);
 

@@ -80,9 +80,7 @@ void SoundEngine::fadeVoice(Voice &target)
 void SoundEngine::fadeAllVoices()
 {
     for (Voice &voice : voices) {
-        voice.envCount = 0.0f;
-        if (!voice.voiceActive) continue;
-        voice.releaseLevel = voice.envLevel;
-        voice.envState = kEnvFade;
+        voice.envCount = 0.0f; // idle voices too
+        if (voice.voiceActive) fadeVoice(voice);
     }
 }

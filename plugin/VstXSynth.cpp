@@ -19,7 +19,6 @@ VstXSynth::VstXSynth(audioMasterCallback audioMaster)
         canProcessReplacing();
         setUniqueID(fourCharCode('C', 'K', '7', '7'));
     }
-    engine.initEngine();
     // Last: the editor registers itself as the effect's editor as it is built.
     new (std::nothrow) SDEditor(this);
 }
@@ -28,10 +27,7 @@ VstXSynth::~VstXSynth() = default;
 
 void VstXSynth::setSampleRate(float rate)
 {
-    // A rate that is not a positive number would divide by zero downstream.
-    if (!(rate > 0.0f) || rate > 1.0e9f) return;
-    AudioEffectX::setSampleRate(rate);
-    engine.setSampleRate(rate);
+    if (engine.setSampleRate(rate)) AudioEffectX::setSampleRate(rate);
 }
 
 VstInt32 VstXSynth::processEvents(VstEvents *events)

@@ -23,7 +23,6 @@ public:
     {
         for (int index = 0; index < kNumParams; ++index)
             setEverywhere(index, storedDefault(index));
-        engine.initEngine();
     }
 
     void setParameter(VstInt32 index, float value) override

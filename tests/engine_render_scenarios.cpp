@@ -203,18 +203,10 @@ const Scenario kScenarios[] = {
     {"out-of-range values", playOutOfRangeValues},
 };
 
-std::string hostPath(const std::string &path)
-{
-#if defined(_WIN32)
-    if (!path.empty() && path[0] == '/') return "Z:" + path; // wine's view of the Unix root
-#endif
-    return path;
-}
-
 std::vector<unsigned char> readFile(const std::string &path)
 {
     std::vector<unsigned char> bytes;
-    if (FILE *file = std::fopen(hostPath(path).c_str(), "rb")) {
+    if (FILE *file = std::fopen(testhost::nativePath(path).c_str(), "rb")) {
         unsigned char chunk[65536];
         size_t count;
         while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
@@ -269,7 +261,7 @@ int main(int argc, char **argv)
         std::printf("%s: %zu floats\n", scenario.name, recorder.samples.size());
         all.insert(all.end(), recorder.samples.begin(), recorder.samples.end());
     }
-    FILE *file = std::fopen(hostPath(argv[1]).c_str(), "wb");
+    FILE *file = std::fopen(testhost::nativePath(argv[1]).c_str(), "wb");
     if (!file || std::fwrite(all.data(), sizeof(float), all.size(), file) != all.size()) {
         std::printf("cannot write %s\n", argv[1]);
         return 1;

@@ -1,4 +1,5 @@
 // The bank of 128 programs and their names.
+#include "plugin/parameter_table.h"
 #include "tests/host/audio_analysis.h"
 #include "tests/plugin_fixture.h"
 
@@ -116,8 +117,8 @@ protected:
     void soloOscillator(int keyClass)
     {
         host.dispatch(effSetProgram, 0, keyClass);
-        host.setParameter(8, 0.0f); // BALANCE: oscillator 1 only
-        host.setParameter(3, 0.5f); // DETUNE1 centred
+        host.setParameter(kBalance, 0.0f); // oscillator 1 only
+        host.setParameter(kDetune1, 0.5f);
     }
 };
 
@@ -129,11 +130,11 @@ TEST_F(KeyClassRoutingTest, ChangesReachTheKeyOfTheCurrentProgramOnly)
     EXPECT_NEAR(pitchOf(64), middleC, 0.5); // every key sounds its octave's C
 
     host.dispatch(effSetProgram, 0, 40);
-    host.setParameter(2, 28.0f / 48.0f); // PITCH1 +4 semitones, but in program 40
+    host.setParameter(kPitch1, 28.0f / 48.0f); // +4 semitones, but in program 40
     EXPECT_NEAR(pitchOf(64), middleC, 0.5);
 
     host.dispatch(effSetProgram, 0, 4);
-    host.setParameter(2, 28.0f / 48.0f); // now in E's own program
+    host.setParameter(kPitch1, 28.0f / 48.0f); // now in E's own program
     EXPECT_NEAR(pitchOf(64), middleC * 1.259921, 0.5);
     EXPECT_NEAR(pitchOf(60), middleC, 0.5);                // C keeps its sound
     EXPECT_NEAR(pitchOf(76), 2 * middleC * 1.259921, 1.0); // the octave comes from the note

@@ -19,16 +19,15 @@ namespace {
 // knows the effect record.
 thread_local TestHost *hostUnderConstruction = nullptr;
 
-#if defined(_WIN32)
-// Wine maps the Unix root to drive Z:.
+} // namespace
+
 std::string nativePath(const std::string &path)
 {
+#if defined(_WIN32)
     if (!path.empty() && path[0] == '/') return "Z:" + path;
+#endif
     return path;
 }
-#endif
-
-} // namespace
 
 std::string pluginPath()
 {

@@ -14,6 +14,9 @@ namespace testhost {
 // Path of the plug-in under test: $K77S_PLUGIN, else the path compiled in.
 std::string pluginPath();
 
+// A Unix path as the program sees it: under wine the Unix root is drive Z:.
+std::string nativePath(const std::string &path);
+
 class PluginModule {
 public:
     explicit PluginModule(const std::string &path);
