@@ -7,6 +7,7 @@
 #include <toml++/toml.h>
 
 #include "tools/k77s_parameters.h"
+#include "tools/lower_case.h"
 #include "tools/tool_error.h"
 
 namespace k77s {
@@ -85,7 +86,7 @@ void appendList(std::string &out, const char *key, const std::vector<float> &par
 {
     bool fresh = true;
     for (int i = 0; i < count; ++i)
-        if (!sameBits(params[size_t(first + i)], k77sParameter(first + i).freshValue)) fresh = false;
+        if (!sameBits(params[size_t(first + i)], kParameterTable[first + i].defaultValue)) fresh = false;
     if (fresh) return;
     out += std::string(key) + " = [";
     for (int i = 0; i < count; ++i) {
@@ -99,12 +100,11 @@ void appendList(std::string &out, const char *key, const std::vector<float> &par
 void appendGroup(std::string &out, const std::vector<float> &params, TextGroup group, const std::string &header)
 {
     std::string body;
-    for (int index = 0; index < kK77sParameterCount; ++index) {
-        const K77sParameter &row = k77sParameter(index);
-        if (row.group == group && !sameBits(params[size_t(index)], row.freshValue))
-            appendValue(body, row.name, params[size_t(index)]);
+    for (int index = 0; index < kNumParams; ++index) {
+        if (textGroup(index) == group && !sameBits(params[size_t(index)], kParameterTable[index].defaultValue))
+            appendValue(body, kParameterTable[index].name, params[size_t(index)]);
     }
-    if (group == TextGroup::sequence) appendList(body, "NOTE", params, kFirstNoteStep, kNoteStepCount);
+    if (group == TextGroup::sequence) appendList(body, "NOTE", params, kFirstNoteStep, kNumNoteSteps);
     if (group == TextGroup::program) appendList(body, "UNUSED", params, kFirstUnused, kUnusedCount);
     if (body.empty()) return;
     if (!header.empty()) out += "\n" + header + "\n";
@@ -114,16 +114,9 @@ void appendGroup(std::string &out, const std::vector<float> &params, TextGroup g
 bool isFresh(const FxProgram &program)
 {
     if (program.name != kFreshProgramName) return false;
-    for (int i = 0; i < kK77sParameterCount; ++i)
-        if (!sameBits(program.params[size_t(i)], k77sParameter(i).freshValue)) return false;
+    for (int i = 0; i < kNumParams; ++i)
+        if (!sameBits(program.params[size_t(i)], kParameterTable[i].defaultValue)) return false;
     return true;
-}
-
-std::string lower(std::string text)
-{
-    for (char &c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 std::string placeOf(const toml::node &node, const std::string &fileName)
@@ -170,9 +163,9 @@ void readGroup(const toml::table &table, TextGroup group, std::vector<float> &pa
         std::string place = placeOf(node, fileName);
         if (group == TextGroup::program && (name == "number" || name == "name" || name == "lfo" || name == "sequence"))
             continue;
-        std::string wanted = lower(name);
+        std::string wanted = lowerCase(name);
         if (group == TextGroup::sequence && wanted == "note") {
-            readList(node, name, kFirstNoteStep, kNoteStepCount, params, where, fileName);
+            readList(node, name, kFirstNoteStep, kNumNoteSteps, params, where, fileName);
             continue;
         }
         if (group == TextGroup::program && wanted == "unused") {
@@ -180,15 +173,14 @@ void readGroup(const toml::table &table, TextGroup group, std::vector<float> &pa
             continue;
         }
         int found = -1;
-        for (int index = 0; index < kK77sParameterCount; ++index) {
-            const K77sParameter &row = k77sParameter(index);
-            if (row.group == group && lower(row.name) == wanted) found = index;
+        for (int index = 0; index < kNumParams; ++index) {
+            if (textGroup(index) == group && lowerCase(kParameterTable[index].name) == wanted) found = index;
         }
         if (found < 0) {
             std::string hint;
-            for (int index = 0; index < kK77sParameterCount; ++index)
-                if (lower(k77sParameter(index).name) == wanted) {
-                    TextGroup home = k77sParameter(index).group;
+            for (int index = 0; index < kNumParams; ++index)
+                if (lowerCase(kParameterTable[index].name) == wanted) {
+                    TextGroup home = textGroup(index);
                     hint = home == TextGroup::lfo        ? " (it belongs in [program.lfo])"
                            : home == TextGroup::sequence ? " (it belongs in [program.sequence])"
                                                          : " (it belongs on the program itself)";
@@ -216,10 +208,10 @@ std::string floatText(float value)
 std::string bankToText(const FxBank &bank, bool programFile, const std::string &fileName)
 {
     for (const FxProgram &program : bank.programs)
-        if (program.params.size() != size_t(kK77sParameterCount))
+        if (program.params.size() != size_t(kNumParams))
             throw ToolError(fileName, "has " + std::to_string(program.params.size()) +
                                           " parameters per program; the text form knows the K-77S's " +
-                                          std::to_string(kK77sParameterCount));
+                                          std::to_string(kNumParams));
     std::string out;
     out += programFile ? "# Chiptopia K-77S program file in text form.\n"
                        : "# Chiptopia K-77S bank in text form. Programs and values that are not listed\n"
@@ -260,7 +252,7 @@ BankText bankFromText(const std::string &text, const std::string &fileName)
     FxBank &bank = result.bank;
     bank.fxId = fourCharValue(kK77sId);
     bank.fxVersion = 1;
-    int64_t programCount = kK77sProgramCount;
+    int64_t programCount = kNumPrograms;
     const toml::array *programs = nullptr;
     for (const auto &[key, node] : root) {
         std::string name(key.str());
@@ -301,8 +293,8 @@ BankText bankFromText(const std::string &text, const std::string &fileName)
 
     FxProgram fresh;
     fresh.name = kFreshProgramName;
-    for (int i = 0; i < kK77sParameterCount; ++i)
-        fresh.params.push_back(k77sParameter(i).freshValue);
+    for (int i = 0; i < kNumParams; ++i)
+        fresh.params.push_back(kParameterTable[i].defaultValue);
     bank.programs.assign(size_t(programCount), fresh);
     if (!programs) return result;
     if (result.programFile && programs->size() != 1)
