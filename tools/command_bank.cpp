@@ -31,10 +31,8 @@ void buildBank(const BankOptions &options)
 
 void dumpBank(const BankOptions &options)
 {
-    std::vector<uint8_t> bytes = readWholeFile(options.input, size_t(64) << 20);
-    bool programFile = fxKindOf(bytes, options.input) == FxKind::program;
-    FxBank bank = programFile ? parseFxProgram(bytes, options.input) : parseFxBank(bytes, options.input);
-    std::string text = bankToText(bank, programFile, options.input);
+    FxFile file = readFxFile(options.input);
+    std::string text = bankToText(file.bank, file.programFile, options.input);
     if (options.output.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return;

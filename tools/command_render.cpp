@@ -20,10 +20,7 @@ struct RenderOptions {
     std::string songPath;
     std::string outputPath;
     std::string pluginPath = defaultPluginPath();
-    std::string bankPath;
-    std::string presetPath;
-    int program = -1;
-    std::vector<std::string> settings;
+    SetupRequest setup;
     uint32_t sampleRate = 44100;
     int32_t blockSize = 512;
     double tailSeconds = 2.0;
@@ -66,18 +63,7 @@ void runRender(const RenderOptions &options)
         throw ToolError("--format " + options.formatName, "expected pcm16, pcm24 or float");
     // Every input is read and checked before the plug-in is loaded or anything is written.
     MidiSong song = readMidiFile(options.songPath);
-    FxBank bank, preset;
-    if (!options.bankPath.empty()) {
-        std::vector<uint8_t> bytes = readWholeFile(options.bankPath, size_t(64) << 20);
-        bank = parseFxBank(bytes, options.bankPath);
-    }
-    if (!options.presetPath.empty()) {
-        std::vector<uint8_t> bytes = readWholeFile(options.presetPath, size_t(64) << 20);
-        preset = parseFxProgram(bytes, options.presetPath);
-    }
-    std::vector<ParameterSetting> settings;
-    for (const std::string &text : options.settings)
-        settings.push_back(parseParameterSetting(text));
+    const PluginSetup setup = readPluginSetup(options.setup, BankOption::bankOnly);
 
     RenderSettings render;
     render.sampleRate = options.sampleRate;
@@ -92,16 +78,7 @@ void runRender(const RenderOptions &options)
                                               " hours; longer than this tool renders");
 
     Plugin plugin(options.pluginPath, float(render.sampleRate), render.blockSize);
-    if (!options.bankPath.empty()) loadBank(plugin, bank, options.bankPath);
-    if (options.program >= 0) {
-        if (options.program >= plugin.effect().numPrograms)
-            throw ToolError("--program " + std::to_string(options.program),
-                            "the plug-in has programs 0.." + std::to_string(plugin.effect().numPrograms - 1));
-        plugin.setProgram(options.program);
-    }
-    if (!options.presetPath.empty()) loadProgram(plugin, preset, options.presetPath);
-    for (const ParameterSetting &setting : settings)
-        plugin.setParameter(resolveParameter(plugin, setting.target), setting.value);
+    applyPluginSetup(plugin, setup);
 
     WavOutput wav(options.outputPath, render.sampleRate, plugin.effect().numOutputs, format);
     ProgressBar bar(render.sampleRate);
@@ -130,11 +107,11 @@ std::function<void()> setupRender(CLI::App &command)
     command.add_option("song", options->songPath, "Standard MIDI File (format 0 or 1)")->required();
     command.add_option("-o,--output", options->outputPath, "WAV file to write")->required();
     command.add_option("--plugin", options->pluginPath, "VST 2.4 instrument (default: ChiptopiaK77S.so beside k77s)");
-    auto *bank = command.add_option("--bank", options->bankPath, "bank file (.fxb) to load first");
-    command.add_option("--preset", options->presetPath, "program file (.fxp) to load into the current program")
+    auto *bank = command.add_option("--bank", options->setup.bankPath, "bank file (.fxb) to load first");
+    command.add_option("--preset", options->setup.presetPath, "program file (.fxp) to load into the current program")
         ->excludes(bank);
-    command.add_option("--program", options->program, "program to select")->check(CLI::Range(0, 1 << 20));
-    command.add_option("--set", options->settings, "NAME_OR_INDEX=VALUE: set a parameter (repeatable)")
+    command.add_option("--program", options->setup.program, "program to select")->check(CLI::Range(0, 1 << 20));
+    command.add_option("--set", options->setup.settings, "NAME_OR_INDEX=VALUE: set a parameter (repeatable)")
         ->allow_extra_args(false);
     command.add_option("--rate", options->sampleRate, "sample rate in Hz")->check(CLI::Range(8000, 384000));
     command.add_option("--block", options->blockSize, "block size in frames")->check(CLI::Range(1, 8192));

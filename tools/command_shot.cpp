@@ -11,6 +11,7 @@
 
 #include "editor/sd_editor.h"
 #include "plugin/VstXSynth.h"
+#include "plugin/parameter_table.h"
 #include "toolkit/offscreen_window.h"
 #include "tools/commands.h"
 #include "tools/file_io.h"
@@ -24,19 +25,12 @@ namespace {
 struct ShotOptions {
     std::string outputPath;
     std::string pluginPath = defaultPluginPath();
-    std::string bankPath;
-    int program = -1;
-    std::vector<std::string> settings;
+    SetupRequest setup; // no preset: --bank takes program files too
 };
-
-// The monitors go last: every other change rewrites them.
-constexpr int kMonitorIndices[] = {24, 31, 67, 68, 69, 70};
 
 bool isMonitor(int index)
 {
-    for (int monitor : kMonitorIndices)
-        if (monitor == index) return true;
-    return false;
+    return index < kNumParams && kParameterTable[index].kind == ParameterKind::monitor;
 }
 
 VstIntPtr VSTCALLBACK quietHost(AEffect *, VstInt32 opcode, VstInt32, VstIntPtr, void *, float)
@@ -51,10 +45,11 @@ PixelImage drawEditor(int program, const std::vector<float> &values)
     auto *effect = new VstXSynth(quietHost);
     AEffect *record = effect->getAeffect();
     record->dispatcher(record, effSetProgram, 0, program, nullptr, 0.0f);
+    // The monitors go last: every other change rewrites them.
     for (int index = 0; index < int(values.size()); ++index)
         if (!isMonitor(index)) record->setParameter(record, index, values[size_t(index)]);
-    for (int index : kMonitorIndices)
-        if (index < int(values.size())) record->setParameter(record, index, values[size_t(index)]);
+    for (int index = 0; index < int(values.size()); ++index)
+        if (isMonitor(index)) record->setParameter(record, index, values[size_t(index)]);
 
     static int parentWindow;
     record->dispatcher(record, effEditOpen, 0, 0, &parentWindow, 0.0f);
@@ -109,28 +104,10 @@ std::vector<uint8_t> pngBytes(const PixelImage &pixels, const std::string &outpu
 void runShot(const ShotOptions &options)
 {
     // Every input is read and checked before anything is written.
-    FxBank bank;
-    bool programFile = false;
-    if (!options.bankPath.empty()) {
-        std::vector<uint8_t> bytes = readWholeFile(options.bankPath, size_t(64) << 20);
-        programFile = fxKindOf(bytes, options.bankPath) == FxKind::program;
-        bank = programFile ? parseFxProgram(bytes, options.bankPath) : parseFxBank(bytes, options.bankPath);
-    }
-    std::vector<ParameterSetting> settings;
-    for (const std::string &text : options.settings)
-        settings.push_back(parseParameterSetting(text));
+    const PluginSetup setup = readPluginSetup(options.setup, BankOption::bankOrProgram);
 
     Plugin plugin(options.pluginPath, 44100.0f, 512);
-    if (!options.bankPath.empty() && !programFile) loadBank(plugin, bank, options.bankPath);
-    if (options.program >= 0) {
-        if (options.program >= plugin.effect().numPrograms)
-            throw ToolError("--program " + std::to_string(options.program),
-                            "the plug-in has programs 0.." + std::to_string(plugin.effect().numPrograms - 1));
-        plugin.setProgram(options.program);
-    }
-    if (programFile) loadProgram(plugin, bank, options.bankPath);
-    for (const ParameterSetting &setting : settings)
-        plugin.setParameter(resolveParameter(plugin, setting.target), setting.value);
+    applyPluginSetup(plugin, setup);
 
     std::vector<float> values(size_t(plugin.effect().numParams));
     for (int index = 0; index < int(values.size()); ++index)
@@ -152,9 +129,9 @@ std::function<void()> setupShot(CLI::App &command)
     auto options = std::make_shared<ShotOptions>();
     command.add_option("-o,--output", options->outputPath, "PNG file to write")->required();
     command.add_option("--plugin", options->pluginPath, "VST 2.4 instrument (default: ChiptopiaK77S.so beside k77s)");
-    command.add_option("--bank", options->bankPath, "bank (.fxb) or program (.fxp) file to load first");
-    command.add_option("--program", options->program, "program to show")->check(CLI::Range(0, 1 << 20));
-    command.add_option("--set", options->settings, "NAME_OR_INDEX=VALUE: set a parameter (repeatable)");
+    command.add_option("--bank", options->setup.bankPath, "bank (.fxb) or program (.fxp) file to load first");
+    command.add_option("--program", options->setup.program, "program to show")->check(CLI::Range(0, 1 << 20));
+    command.add_option("--set", options->setup.settings, "NAME_OR_INDEX=VALUE: set a parameter (repeatable)");
     return [options] { runShot(*options); };
 }
 

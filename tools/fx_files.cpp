@@ -162,10 +162,17 @@ FxBank parseFxProgram(const std::vector<uint8_t> &bytes, const std::string &file
     return bank;
 }
 
-FxBank readFxFile(const std::string &path)
+FxFile parseFxFile(const std::vector<uint8_t> &bytes, const std::string &fileName)
 {
-    std::vector<uint8_t> bytes = readWholeFile(path, size_t(64) << 20);
-    return fxKindOf(bytes, path) == FxKind::bank ? parseFxBank(bytes, path) : parseFxProgram(bytes, path);
+    FxFile file;
+    file.programFile = fxKindOf(bytes, fileName) == FxKind::program;
+    file.bank = file.programFile ? parseFxProgram(bytes, fileName) : parseFxBank(bytes, fileName);
+    return file;
+}
+
+FxFile readFxFile(const std::string &path)
+{
+    return parseFxFile(readWholeFile(path, kMaxFxFileBytes), path);
 }
 
 std::vector<uint8_t> fxBankBytes(const FxBank &bank)

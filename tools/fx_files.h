@@ -31,7 +31,16 @@ FxKind fxKindOf(const std::vector<uint8_t> &bytes, const std::string &fileName);
 FxBank parseFxBank(const std::vector<uint8_t> &bytes, const std::string &fileName);
 // A program file read as a bank of one program.
 FxBank parseFxProgram(const std::vector<uint8_t> &bytes, const std::string &fileName);
-FxBank readFxFile(const std::string &path); // either kind
+
+// A bank or program file, whichever the bytes hold.
+struct FxFile {
+    FxBank bank; // a program file gives a bank of one program
+    bool programFile = false;
+};
+FxFile parseFxFile(const std::vector<uint8_t> &bytes, const std::string &fileName);
+// Larger files are refused unread: a full bank is well under a megabyte.
+constexpr size_t kMaxFxFileBytes = size_t(64) << 20;
+FxFile readFxFile(const std::string &path);
 
 std::vector<uint8_t> fxBankBytes(const FxBank &bank);
 std::vector<uint8_t> fxProgramBytes(int32_t fxId, int32_t fxVersion, const FxProgram &program);

@@ -1,22 +1,16 @@
 #include "tools/plugin_setup.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
+#include "tools/file_io.h"
+#include "tools/lower_case.h"
 #include "tools/tool_error.h"
 
 namespace k77s {
 
 namespace {
-
-std::string lower(std::string text)
-{
-    for (char &c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string trimmed(const std::string &text)
 {
@@ -72,10 +66,10 @@ int resolveParameter(Plugin &plugin, const std::string &target)
         return int(index);
     }
     // Hosts see names cut to 8 characters; the full name finds them too.
-    std::string wanted = lower(target);
+    std::string wanted = lowerCase(target);
     std::vector<int> matches;
     for (int index = 0; index < count; ++index) {
-        std::string name = lower(plugin.parameterName(index));
+        std::string name = lowerCase(plugin.parameterName(index));
         bool cutMatch = name.size() == 8 && wanted.size() > 8 && wanted.compare(0, 8, name) == 0;
         if (name == wanted || cutMatch) matches.push_back(index);
     }
@@ -107,6 +101,41 @@ void loadProgram(Plugin &plugin, const FxBank &programFile, const std::string &f
 {
     checkFits(plugin, programFile, fileName);
     storeProgram(plugin, programFile.programs.front());
+}
+
+PluginSetup readPluginSetup(const SetupRequest &request, BankOption bankOption)
+{
+    PluginSetup setup;
+    if (!request.bankPath.empty()) {
+        std::vector<uint8_t> bytes = readWholeFile(request.bankPath, kMaxFxFileBytes);
+        FxFile file = bankOption == BankOption::bankOrProgram ? parseFxFile(bytes, request.bankPath)
+                                                              : FxFile{parseFxBank(bytes, request.bankPath), false};
+        (file.programFile ? setup.presetPath : setup.bankPath) = request.bankPath;
+        (file.programFile ? setup.preset : setup.bank) = std::move(file.bank);
+    }
+    if (!request.presetPath.empty()) {
+        std::vector<uint8_t> bytes = readWholeFile(request.presetPath, kMaxFxFileBytes);
+        setup.preset = parseFxProgram(bytes, request.presetPath);
+        setup.presetPath = request.presetPath;
+    }
+    setup.program = request.program;
+    for (const std::string &text : request.settings)
+        setup.settings.push_back(parseParameterSetting(text));
+    return setup;
+}
+
+void applyPluginSetup(Plugin &plugin, const PluginSetup &setup)
+{
+    if (!setup.bankPath.empty()) loadBank(plugin, setup.bank, setup.bankPath);
+    if (setup.program >= 0) {
+        if (setup.program >= plugin.effect().numPrograms)
+            throw ToolError("--program " + std::to_string(setup.program),
+                            "the plug-in has programs 0.." + std::to_string(plugin.effect().numPrograms - 1));
+        plugin.setProgram(setup.program);
+    }
+    if (!setup.presetPath.empty()) loadProgram(plugin, setup.preset, setup.presetPath);
+    for (const ParameterSetting &setting : setup.settings)
+        plugin.setParameter(resolveParameter(plugin, setting.target), setting.value);
 }
 
 } // namespace k77s

@@ -28,4 +28,30 @@ void loadBank(Plugin &plugin, const FxBank &bank, const std::string &fileName);
 // Loads one program into the current program.
 void loadProgram(Plugin &plugin, const FxBank &programFile, const std::string &fileName);
 
+// The plug-in state options as given on the command line.
+struct SetupRequest {
+    std::string bankPath;
+    std::string presetPath;
+    int program = -1; // -1: keep the plug-in's choice
+    std::vector<std::string> settings;
+};
+
+// Whether --bank takes a program file too (loaded like a preset).
+enum class BankOption { bankOnly, bankOrProgram };
+
+// The request with its files read and its settings parsed, before any
+// plug-in is loaded, so bad input never costs a load.
+struct PluginSetup {
+    std::string bankPath; // empty: no bank
+    FxBank bank;
+    std::string presetPath; // empty: no program file
+    FxBank preset;
+    int program = -1;
+    std::vector<ParameterSetting> settings;
+};
+
+PluginSetup readPluginSetup(const SetupRequest &request, BankOption bankOption);
+// Bank, program, program file, then each setting in the order given.
+void applyPluginSetup(Plugin &plugin, const PluginSetup &setup);
+
 } // namespace k77s

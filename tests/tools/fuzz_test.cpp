@@ -148,9 +148,7 @@ TEST(Fuzz, BankAndProgramReadersNeverMisbehave)
     for (int round = 0; round < 10000; ++round) {
         Bytes input = mutator.mutate(seeds[round % 10 == 9 ? 2 : size_t(round) % 2]);
         try {
-            k77s::FxBank read = k77s::fxKindOf(input, "fuzz.fxb") == k77s::FxKind::bank
-                                    ? k77s::parseFxBank(input, "fuzz.fxb")
-                                    : k77s::parseFxProgram(input, "fuzz.fxp");
+            k77s::FxBank read = k77s::parseFxFile(input, "fuzz.fxb").bank;
             ASSERT_FALSE(read.programs.empty());
             try {
                 k77s::bankToText(read, read.programs.size() == 1, "fuzz.fxb");
