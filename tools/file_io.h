@@ -18,7 +18,6 @@ public:
     PendingOutput(const PendingOutput &) = delete;
     PendingOutput &operator=(const PendingOutput &) = delete;
 
-    int fd() const { return fileDescriptor; }
     const std::string &target() const { return targetPath; }
     // Hands the descriptor over to someone who closes it (libsndfile).
     int releaseFd();

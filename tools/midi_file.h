@@ -12,8 +12,8 @@ namespace k77s {
 
 struct MidiMessage {
     uint64_t tick = 0;
-    uint8_t bytes[3] = {0, 0, 0};
-    uint8_t length = 0; // 2 or 3
+    uint8_t bytes[3] = {0, 0, 0}; // the bytes past length stay 0
+    uint8_t length = 0;           // 2 or 3
 };
 
 struct TempoChange {

@@ -46,10 +46,9 @@ void renderSong(Plugin &plugin, const MidiSong &song, const RenderSettings &sett
         const int32_t count = int32_t(end - position);
         events.clear();
         for (; next < frames.size() && frames[next] < position + uint64_t(count); ++next) {
-            VstMidiEvent event = makeMidiEvent(0, 0, 0, VstInt32(frames[next] - position));
-            for (int b = 0; b < song.messages[next].length; ++b)
-                event.midiData[b] = char(song.messages[next].bytes[b]);
-            events.push_back(event);
+            // The reader leaves the bytes a message does not use at 0.
+            const MidiMessage &m = song.messages[next];
+            events.push_back(makeMidiEvent(m.bytes[0], m.bytes[1], m.bytes[2], VstInt32(frames[next] - position)));
         }
         double seconds = double(position) / settings.sampleRate;
         plugin.transport.samplePosition = double(position);

@@ -45,31 +45,13 @@ uint64_t TempoMap::frameAt(uint64_t tick) const
     return uint64_t(numerator / (denominator * 2));
 }
 
-double TempoMap::secondsAt(uint64_t tick) const
-{
-    if (smpteTicksPerSecond != 0) return double(tick) * smpteSecondDivisor / smpteTicksPerSecond;
-    return double(scaledMicrosAt(tick)) / (1e6 * ticksPerQuarter);
-}
-
-double TempoMap::tempoAt(uint64_t tick) const
-{
-    if (smpteTicksPerSecond != 0) return 120.0;
-    return 60e6 / segmentAt(tick).microsPerQuarter;
-}
-
-double TempoMap::quarterAt(uint64_t tick) const
-{
-    if (smpteTicksPerSecond != 0) return secondsAt(tick) * 2.0;
-    return double(tick) / ticksPerQuarter;
-}
-
 const TempoMap::Segment &TempoMap::segmentAtSeconds(double seconds) const
 {
+    // The first segment holds whatever comes before the second (and NaN).
     double scaled = seconds * 1e6 * ticksPerQuarter;
-    size_t found = 0;
-    for (size_t i = 1; i < segments.size() && double(segments[i].micros) <= scaled; ++i)
-        found = i;
-    return segments[found];
+    auto after = std::upper_bound(segments.begin() + 1, segments.end(), scaled,
+                                  [](double t, const Segment &s) { return !(double(s.micros) <= t); });
+    return *(after - 1);
 }
 
 double TempoMap::quarterAtSeconds(double seconds) const

@@ -14,9 +14,6 @@ public:
     TempoMap(const MidiSong &song, uint32_t sampleRate);
 
     uint64_t frameAt(uint64_t tick) const;
-    double secondsAt(uint64_t tick) const;
-    double tempoAt(uint64_t tick) const; // quarter notes per minute
-    double quarterAt(uint64_t tick) const;
     // Song position in quarter notes and the tempo at a point in time.
     double quarterAtSeconds(double seconds) const;
     double tempoAtSeconds(double seconds) const;
