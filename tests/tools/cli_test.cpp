@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "tests/host/audio_analysis.h"
 #include "tests/tools/tool_test_support.h"
 #include "tools/midi_writer.h"
 
@@ -265,11 +266,7 @@ TEST(Render, SetChangesTheSound)
         args.insert(args.begin() + 1, extra.begin(), extra.end());
         tooltest::RunResult result = runTool(args);
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        tooltest::Audio audio = tooltest::readWav(dir.path("out.wav"));
-        float peak = 0;
-        for (float v : audio.left)
-            peak = std::max(peak, std::fabs(v));
-        return peak;
+        return testhost::peakLevel(tooltest::readWav(dir.path("out.wav")).left);
     };
     float normal = peakOf({});
     EXPECT_GT(normal, 0.1f);
@@ -316,11 +313,7 @@ TEST(Bank, LoadedBankIsHeard)
                                          "float"};
         args.insert(args.end(), extra.begin(), extra.end());
         EXPECT_EQ(runTool(args).exitCode, 0);
-        tooltest::Audio audio = tooltest::readWav(dir.path("out.wav"));
-        float peak = 0;
-        for (size_t i = 22050; i < 40000 && i < audio.left.size(); ++i)
-            peak = std::max(peak, std::fabs(audio.left[i]));
-        return peak;
+        return testhost::peakLevel(tooltest::readWav(dir.path("out.wav")).left, 22050, 40000);
     };
     EXPECT_GT(levelLate({}), 0.1f);
     EXPECT_EQ(levelLate({"--bank", dir.path("f.fxb")}), 0.0f);

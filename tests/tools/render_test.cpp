@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "plugin/parameter_table.h"
 #include "tests/tools/tool_test_support.h"
 #include "tools/bank_text.h"
 #include "tools/midi_file.h"
@@ -103,18 +104,18 @@ TEST(BankLoading, InstrumentHoldsEveryProgramOfTheFactoryBank)
     k77s::Plugin plugin(tooltest::instrumentPath(), 44100.0f, 512);
     k77s::loadBank(plugin, bank, "factory.fxb");
     EXPECT_EQ(plugin.currentProgram(), 0);
-    const int monitors[] = {24, 31, 67, 68, 69, 70};
     for (int program = 0; program < 14; ++program) {
         SCOPED_TRACE("program " + std::to_string(program));
         EXPECT_EQ(plugin.programName(program), bank.programs[size_t(program)].name);
         plugin.setProgram(program);
-        for (int index = 0; index < 100; ++index) {
-            if (std::find(std::begin(monitors), std::end(monitors), index) != std::end(monitors)) continue;
+        for (int index = 0; index < kNumParams; ++index) {
+            if (kParameterTable[index].kind == ParameterKind::monitor) continue;
             float expected = bank.programs[size_t(program)].params[size_t(index)];
             float got = plugin.getParameter(index);
             // The instrument keeps the sequence's last step and its steps on a grid.
-            if (index == 33) expected = float(std::trunc(double(expected) * 31 + 1) / 32);
-            if (index >= 35 && index <= 66) expected = float(std::trunc(double(expected) * 24 + 1) / 25);
+            if (index == kRepeatStep) expected = float(std::trunc(double(expected) * 31 + 1) / 32);
+            if (index >= kFirstNoteStep && index <= kLastNoteStep)
+                expected = float(std::trunc(double(expected) * 24 + 1) / 25);
             EXPECT_EQ(got, expected) << "index " << index;
         }
     }
