@@ -6,15 +6,14 @@
 #include <system_error>
 #include <vector>
 
+#include "plugin/parameter_table.h"
 #include "tests/editor_fixture.h"
 
 namespace {
 
-constexpr int kParameterCount = 100;
-
 bool isMonitor(int index)
 {
-    return index == 24 || index == 31 || (index >= 67 && index <= 70);
+    return kParameterTable[index].kind == ParameterKind::monitor;
 }
 
 uint32_t crc32Of(const unsigned char *bytes, size_t length, uint32_t crc = 0)
@@ -72,9 +71,9 @@ std::vector<unsigned char> zlibStored(const std::vector<unsigned char> &raw)
 
 void copyParameters(const std::function<float(int)> &from, const std::function<void(int, float)> &to)
 {
-    for (int index = 0; index < kParameterCount; ++index)
+    for (int index = 0; index < kNumParams; ++index)
         if (!isMonitor(index)) to(index, from(index));
-    for (int index = 0; index < kParameterCount; ++index)
+    for (int index = 0; index < kNumParams; ++index)
         if (isMonitor(index)) to(index, from(index));
 }
 
@@ -148,9 +147,9 @@ bool writePng(const std::string &path, const PixelImage &image)
     return std::fclose(out) == 0 && written;
 }
 
-std::vector<HostEdit> hostEdits(const testhost::TestHost &host)
+std::vector<RecordedRequest> hostEdits(const testhost::TestHost &host)
 {
-    std::vector<HostEdit> found;
+    std::vector<RecordedRequest> found;
     for (const testhost::HostRequest &request : host.requests())
         if (request.opcode == audioMasterBeginEdit || request.opcode == audioMasterAutomate ||
             request.opcode == audioMasterEndEdit)
@@ -160,23 +159,14 @@ std::vector<HostEdit> hostEdits(const testhost::TestHost &host)
 
 bool editEnded(const testhost::TestHost &host, VstInt32 tag)
 {
-    for (const HostEdit &edit : hostEdits(host))
+    for (const RecordedRequest &edit : hostEdits(host))
         if (edit.opcode == audioMasterEndEdit && edit.index == tag) return true;
     return false;
 }
 
 void expectHostGesture(const testhost::TestHost &host, VstInt32 tag, const std::vector<float> &values, float tolerance)
 {
-    const std::vector<HostEdit> seen = hostEdits(host);
-    ASSERT_EQ(seen.size(), values.size() + 2);
-    EXPECT_EQ(seen.front().opcode, audioMasterBeginEdit);
-    EXPECT_EQ(seen.back().opcode, audioMasterEndEdit);
-    for (size_t i = 0; i < seen.size(); ++i)
-        EXPECT_EQ(seen[i].index, tag) << "request " << i;
-    for (size_t i = 0; i < values.size(); ++i) {
-        EXPECT_EQ(seen[i + 1].opcode, audioMasterAutomate) << "request " << i + 1;
-        EXPECT_NEAR(seen[i + 1].value, values[i], tolerance) << "request " << i + 1;
-    }
+    expectGesture(hostEdits(host), tag, values, tolerance);
 }
 
 MovingMeters::MovingMeters(testhost::TestHost &host)

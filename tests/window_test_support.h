@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/editor_fixture.h"
 #include "tests/host/test_host.h"
 #include "toolkit/pixel_image.h"
 
@@ -28,12 +29,7 @@ std::string screenshotPath(const std::string &fileName);
 bool writePng(const std::string &path, const PixelImage &image);
 
 // The edit requests the host received (begin, automate, end), oldest first.
-struct HostEdit {
-    VstInt32 opcode;
-    VstInt32 index;
-    float value;
-};
-std::vector<HostEdit> hostEdits(const testhost::TestHost &host);
+std::vector<RecordedRequest> hostEdits(const testhost::TestHost &host);
 bool editEnded(const testhost::TestHost &host, VstInt32 tag);
 // Exactly one gesture on tag: begin, the automated values, end.
 void expectHostGesture(const testhost::TestHost &host, VstInt32 tag, const std::vector<float> &values,
