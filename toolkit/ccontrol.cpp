@@ -25,6 +25,11 @@ int CControl::getImageCount() const
     return background->getHeight() / size.height();
 }
 
+int CControl::imageForValue(float shownValue) const
+{
+    return static_cast<int>(limitToUnit(shownValue) * static_cast<float>(getImageCount() - 1) + 0.5f);
+}
+
 void CControl::draw(CDrawContext &context)
 {
     const float shownValue = getValue();

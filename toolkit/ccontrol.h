@@ -76,7 +76,8 @@ public:
 
     // The film strip: images of the control's height stacked vertically.
     int getImageCount() const;
-    virtual int imageForValue(float shownValue) const = 0;
+    // Image trunc(v x (N - 1) + 0.5) for v limited to 0..1: the nearest one.
+    virtual int imageForValue(float shownValue) const;
     // The image the last draw showed, -1 before the first.
     int getDrawnImage() const { return drawnImage; }
 

@@ -11,9 +11,4 @@ public:
         : CControl(size, listener, tag, background, offset)
     {
     }
-
-    int imageForValue(float shownValue) const override
-    {
-        return static_cast<int>(limitToUnit(shownValue) * static_cast<float>(getImageCount() - 1) + 0.5f);
-    }
 };

@@ -2,11 +2,6 @@
 
 #include "toolkit/cframe.h"
 
-int CVerticalSwitch::imageForValue(float shownValue) const
-{
-    return static_cast<int>(limitToUnit(shownValue) * static_cast<float>(getImageCount() - 1) + 0.5f);
-}
-
 float CVerticalSwitch::valueFromHeight(int y) const
 {
     const int positions = getImageCount();

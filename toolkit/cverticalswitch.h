@@ -13,7 +13,6 @@ public:
     {
     }
 
-    int imageForValue(float shownValue) const override;
     // The value a press at height y gives, limited to 0..1.
     float valueFromHeight(int y) const;
 
