@@ -7,6 +7,7 @@
 #include <array>
 
 #include "editor/control_layout.h"
+#include "plugin/parameter_table.h"
 
 // The control in entry shows the stored value of parameter source.
 struct ControlRefresh {
@@ -19,7 +20,7 @@ struct ParameterRefreshes {
     std::array<ControlRefresh, 5> refreshes;
 };
 
-constexpr int kNumShownParameters = 73; // 0..72; the rest have no control
+constexpr int kNumShownParameters = kFirstUnused; // the rest have no control
 
 namespace refresh_rules {
 
