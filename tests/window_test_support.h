@@ -14,6 +14,10 @@
 #include "tests/host/test_host.h"
 #include "toolkit/pixel_image.h"
 
+// The editor's size in pixels, its background's.
+constexpr int kEditorWidth = 680;
+constexpr int kEditorHeight = 528;
+
 // Gives an instance the stored values of another, monitors included: every
 // setting first, then the monitors, which no other change then overwrites.
 void copyParameters(const std::function<float(int)> &from, const std::function<void(int, float)> &to);

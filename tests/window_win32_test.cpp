@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kEditorWidth = 680;
-constexpr int kEditorHeight = 528;
 constexpr char kEditorClassPrefix[] = "ChiptopiaK77SEditor";
 
 // Under wine the windows need an X display; real Windows always has one.

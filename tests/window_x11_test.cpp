@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr int kEditorWidth = 680;
-constexpr int kEditorHeight = 528;
-
 bool haveDisplay()
 {
     const char *display = std::getenv("DISPLAY");
