@@ -180,6 +180,9 @@ struct X11Window::Connection {
     bool open(Window parent, int width, int height, const Options &options);
     bool createSharedImage(int width, int height);
     bool createPlainImage(int width, int height);
+    // The image whose pixels live in our shared segment: the segment is ours
+    // to detach, not Xlib's to free.
+    void releaseSharedImage();
     void copyPixels(const PixelImage &source, const CRect &region);
     void handle(XEvent &event, FrameEventSink &sink);
 
@@ -211,9 +214,7 @@ X11Window::Connection::~Connection()
         if (image && sharedImage) {
             XShmDetach(display, &segment);
             XSync(display, False);
-            image->data = nullptr;
-            XDestroyImage(image);
-            shmdt(segment.shmaddr);
+            releaseSharedImage();
         } else if (image) {
             XDestroyImage(image);
         }
@@ -284,14 +285,19 @@ bool X11Window::Connection::createSharedImage(int width, int height)
     if (!attached || errors != errorsBefore) {
         // A server on another machine cannot see our memory.
         errors = errorsBefore;
-        image->data = nullptr;
-        XDestroyImage(image);
-        image = nullptr;
-        shmdt(address);
+        releaseSharedImage();
         return false;
     }
     sharedImage = true;
     return true;
+}
+
+void X11Window::Connection::releaseSharedImage()
+{
+    image->data = nullptr;
+    XDestroyImage(image);
+    image = nullptr;
+    shmdt(segment.shmaddr);
 }
 
 bool X11Window::Connection::createPlainImage(int width, int height)
