@@ -24,7 +24,6 @@ public:
 
     const CRect &getViewSize() const { return size; }
     void setBackground(CBitmap *bitmap);
-    CBitmap *getBackground() const { return background; }
 
     // Takes ownership; views are drawn and hit-tested in the order added.
     bool addView(CView *view);
