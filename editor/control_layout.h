@@ -37,6 +37,13 @@ constexpr int kBackgroundBitmapId = 128;
 constexpr std::array<int, 18> kControlBitmapIds = {130, 131, 132, 133, 134, 138, 129, 135, 136,
                                                    137, 139, 140, 141, 142, 143, 144, 145, 146};
 
+// Left edge of step switch i (0..31): four groups of eight, 20 pixels
+// apart, with 4 more pixels between groups.
+constexpr int stepSwitchLeft(int step)
+{
+    return 16 + 20 * step + 4 * (step / 8);
+}
+
 namespace layout_rows {
 
 using K = ControlKind;
@@ -89,11 +96,10 @@ constexpr ControlPlacement kRowsAfterSteps[] = {
     {kRightMeterEntry, K::display, kRightLevelMonitor, {648, 376, 664, 416}, 146},
 };
 
-// The 32 step switches: four groups of eight, 20 pixels apart, with 4 more
-// pixels between groups.
+// The 32 step switches.
 constexpr ControlPlacement stepSwitch(int step)
 {
-    const int left = 16 + 20 * step + 4 * (step / 8);
+    const int left = stepSwitchLeft(step);
     return {33 + step, K::verticalSwitch, kFirstNoteStep + step, {left, 208, left + 16, 320}, 139};
 }
 

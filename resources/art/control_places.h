@@ -1,9 +1,11 @@
 // Where the window's controls stand and which film strip each shows: the
 // background draws a place for every one of them and lines its labels up
-// around them.
+// around them. The places are the editor's own layout.
 #pragma once
 
 #include <vector>
+
+#include "editor/control_layout.h"
 
 struct ControlPlace {
     int left, top, right, bottom; // window pixels, right and bottom exclusive
@@ -11,11 +13,5 @@ struct ControlPlace {
     int restingImage; // the image the background shows in this place
 };
 
-// All 73 controls of the window.
+// All 73 controls of the window: the fixed rows first, then the step switches.
 const std::vector<ControlPlace> &controlPlaces();
-
-// Left edge of step switch i (0..31): four groups of eight.
-constexpr int stepSwitchLeft(int step)
-{
-    return 16 + 20 * step + 4 * (step / 8);
-}
