@@ -16,12 +16,15 @@ inline void updateGlide(const ParameterBlock &block, float sampleRate, Glide &gl
     }
     const float time = block.get(kPortTime);
     const float length = time * time * sampleRate;
+    // A time so short that its length rounds to 0 is no glide: the note
+    // starts at its own pitch, and the glide ends on this update.
+    const bool gliding = time > 0.0f && length > 0.0f;
     switch (glide.portDirection) {
     case kGlideUp:
-        glide.portFactor = time > 0.0f ? glide.portStartRatio + glide.portSpan * glide.portCount / length : 1.0f;
+        glide.portFactor = gliding ? glide.portStartRatio + glide.portSpan * glide.portCount / length : 1.0f;
         break;
     case kGlideDown:
-        glide.portFactor = time > 0.0f ? glide.portStartRatio - glide.portSpan * glide.portCount / length : 1.0f;
+        glide.portFactor = gliding ? glide.portStartRatio - glide.portSpan * glide.portCount / length : 1.0f;
         break;
     case kGlideNone: glide.portFactor = 1.0f; return;
     default: return;

@@ -420,6 +420,29 @@ TEST_F(EngineHostTest, GlideCoversTheOctaveStepInPortTimeSquared)
     }
 }
 
+// A glide time whose length rounds to no samples at all is no glide: the
+// note sounds its own pitch from the start, exactly as with PORT TIME 0.
+TEST_F(EngineHostTest, GlideTooShortToLastASampleStartsAtTheTarget)
+{
+    auto playGlide = [](float portTime) {
+        TestHost player;
+        soloOscillator1(player, 0);
+        player.setParameter(kPort, 1.0f);
+        player.setParameter(kPortTime, portTime);
+        player.noteOn(72, 100);
+        player.render(4096);
+        player.noteOn(60, 100);
+        return player.render(8192).left;
+    };
+    const std::vector<float> noGlide = playGlide(0.0f);
+    for (float portTime : {1.0e-23f, 3.0e-25f, 1.0e-30f}) {
+        const std::vector<float> out = playGlide(portTime);
+        ASSERT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return std::isfinite(x); })) << portTime;
+        EXPECT_NEAR(estimateFrequency(out, kRate, 300, 1300) / kMiddleC, 1.0, 2e-3) << portTime;
+        EXPECT_EQ(out, noGlide) << portTime;
+    }
+}
+
 TEST_F(EngineHostTest, GlideOffLeavesThePitchAlone)
 {
     soloOscillator1(host, 0);
