@@ -1,6 +1,7 @@
 // MIDI from the host: notes, the two channel-mode controllers that fade all
 // voices, and pitch bend. Channels are not told apart.
 #include "engine/engine_math.h"
+#include "engine/render_float_mode.h"
 #include "engine/sound_engine.h"
 #include "plugin/parameter_table.h"
 
@@ -19,6 +20,7 @@ constexpr int32_t kBendCentre = 8192;
 VstInt32 SoundEngine::processEvents(const VstEvents *events)
 {
     if (!events) return 1;
+    const ScopedRenderFloatMode floatMode;  // the pitch-bend factor is computed here
     VstEvent *const *list = events->events; // as long as numEvents says
     for (VstInt32 i = 0; i < events->numEvents; ++i) {
         const VstEvent *event = list[i];

@@ -7,6 +7,7 @@
 #include "engine/lfo.h"
 #include "engine/note_sequence.h"
 #include "engine/oscillator.h"
+#include "engine/render_float_mode.h"
 #include "engine/sound_engine.h"
 #include "plugin/parameter_table.h"
 #include "vst/audioeffect.h"
@@ -36,6 +37,7 @@ void SoundEngine::processReplacing(float **outputs, VstInt32 sampleFrames)
     float *left = outputs[0];
     float *right = outputs[1];
     if (!left || !right) return;
+    const ScopedRenderFloatMode floatMode;
 
     if (!sounding) {
         clearFrames(left, right, sampleFrames);

@@ -1,5 +1,7 @@
 #include "engine/sound_engine.h"
 
+#include "engine/render_float_mode.h"
+
 namespace {
 
 constexpr float kDefaultSampleRate = 44100.0f;
@@ -30,6 +32,8 @@ void SoundEngine::initEngine()
 
 bool SoundEngine::setSampleRate(float newRate)
 {
+    // The constants are part of the sound; and a subnormal rate is 0 here.
+    const ScopedRenderFloatMode floatMode;
     if (!(newRate > 0.0f && newRate <= kHighestSampleRate)) return false;
     rate = newRate;
     oscillatorPhaseScale = 32.0f / newRate;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <xmmintrin.h>
 
 #include "tests/engine_fixture.h"
 
@@ -63,6 +64,75 @@ TEST(EngineRobustness, DepthsOutsideTheirRangeActAsFullDepth)
             outputs[pass] = player.render(6000);
         }
         EXPECT_EQ(outputs[0].left, outputs[1].left) << modulation[1];
+    }
+}
+
+// Levels so small that the products fall below the normal float range:
+// the output holds zeros there, never subnormals.
+TEST(EngineRobustness, TinyLevelsGiveNoSubnormalSamples)
+{
+    for (VstInt32 index : {kMaster, kSustain}) {
+        TestHost player;
+        player.setParameter(index, 1.0e-38f);
+        player.setParameter(kRelease, 0.05f);
+        player.noteOn(60, 127);
+        testhost::StereoBuffer out = player.render(8000);
+        player.noteOff(60);
+        const testhost::StereoBuffer tail = player.render(4000);
+        out.left.insert(out.left.end(), tail.left.begin(), tail.left.end());
+        out.right.insert(out.right.end(), tail.right.begin(), tail.right.end());
+        for (const std::vector<float> *channel : {&out.left, &out.right})
+            for (float sample : *channel)
+                ASSERT_NE(std::fpclassify(sample), FP_SUBNORMAL) << "index " << index;
+    }
+}
+
+// A host may call with any rounding mode and with flush-to-zero or
+// denormals-are-zero on or off: the audio is the same, and the host finds
+// its own mode again after each call.
+TEST(EngineRobustness, HostFloatingPointModeChangesNothing)
+{
+    constexpr unsigned kDefault = 0x1F80, kFlushToZero = 0x8000, kDenormalsAreZero = 0x0040;
+    constexpr unsigned kRoundDown = 0x2000, kRoundUp = 0x4000, kRoundTowardZero = 0x6000;
+    constexpr unsigned kControlBits = 0xFFC0; // the status flags are the host's business
+    const unsigned modes[] = {kDefault, kDefault | kFlushToZero | kDenormalsAreZero, kDefault | kRoundTowardZero,
+                              kDefault | kRoundDown | kDenormalsAreZero, kDefault | kRoundUp | kFlushToZero};
+    const unsigned ownMode = _mm_getcsr();
+    std::vector<float> first;
+    for (unsigned mode : modes) {
+        TestHost player;
+        player.setParameter(kSustain, 2.0e-38f); // products fall among the subnormals
+        player.setParameter(kRelease, 0.37f);
+        player.setParameter(kPort, 1.0f);
+        player.setParameter(kPortTime, 0.3f);
+        player.setParameter(kModLevel, 1.0f);
+        player.setParameter(kLevelDepth, 0.8f);
+        std::vector<float> heard;
+        auto play = [&](auto &&call) {
+            _mm_setcsr(mode);
+            call();
+            const unsigned found = _mm_getcsr();
+            _mm_setcsr(ownMode);
+            EXPECT_EQ(found & kControlBits, mode & kControlBits);
+        };
+        auto listen = [&](int frames) {
+            play([&] {
+                const testhost::StereoBuffer out = player.render(frames, 333);
+                heard.insert(heard.end(), out.left.begin(), out.left.end());
+                heard.insert(heard.end(), out.right.begin(), out.right.end());
+            });
+        };
+        play([&] { player.setSampleRate(48000.0f); });
+        player.noteOn(48, 100);
+        listen(3000);
+        player.noteOn(64, 90, 17);
+        player.pitchBend(5000);
+        listen(6000);
+        play([&] { player.setSampleRate(44100.0f); });
+        player.noteOff(64);
+        listen(20000);
+        if (first.empty()) first = heard;
+        EXPECT_EQ(heard, first) << std::hex << "MXCSR " << mode;
     }
 }
 
