@@ -1,5 +1,6 @@
 #include "engine/engine_tables.h"
 
+#include "engine/knob_grid.h"
 #include "engine/random_source.h"
 
 namespace {
@@ -7,7 +8,6 @@ namespace {
 constexpr double kSemitone = 1.059463094359;
 constexpr float kLowestC = 8.1757989f; // the C of octave 0, 440 Hz x 2^(-69/12)
 constexpr int32_t kChipClock = 1789772;
-constexpr double kDetuneSpan = 0.059463094359; // one semitone up, as a fraction
 
 void buildNoteTables(EngineTables &tables)
 {
@@ -69,10 +69,8 @@ void buildGridTables(EngineTables &tables)
     for (int level = 0; level <= kGridSteps; ++level) {
         const float q = static_cast<float>(level) / static_cast<float>(kGridSteps);
         tables.gridLevel[level] = q;
-        tables.detuneFactor[level] =
-            static_cast<float>(1.0 + (static_cast<double>(level) / kGridSteps - 0.5) * kDetuneSpan);
-        const float distance = 2.0f * (q < 0.5f ? 0.5f - q : q - 0.5f);
-        tables.depthMagnitude[level] = distance * distance;
+        tables.detuneFactor[level] = detuneFactorOf(static_cast<double>(level) / kGridSteps);
+        tables.depthMagnitude[level] = depthMagnitudeOf(q);
     }
 }
 

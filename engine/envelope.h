@@ -7,6 +7,7 @@
 
 #include "engine/engine_math.h"
 #include "engine/engine_tables.h"
+#include "engine/knob_grid.h"
 #include "engine/voice_state.h"
 #include "plugin/parameter_block.h"
 #include "plugin/parameter_table.h"
@@ -27,7 +28,7 @@ inline double timedLength(const ParameterBlock &block, int timeIndex, float samp
 // The level the tail holds: SUSTAIN x 2 x REV RATIO on its grid.
 inline float tailLevel(const EngineTables &tables, const ParameterBlock &block)
 {
-    const float ratio = tables.gridLevel[truncClamped(126.0f * block.get(kReverbRatio), 0, kGridSteps)];
+    const float ratio = gridValue(tables, block.get(kReverbRatio));
     return 2.0f * block.get(kSustain) * ratio;
 }
 

@@ -5,23 +5,12 @@
 
 #include "engine/engine_math.h"
 #include "engine/engine_tables.h"
+#include "engine/knob_grid.h"
 #include "engine/voice_state.h"
 #include "plugin/parameter_block.h"
 #include "plugin/parameter_table.h"
 
-constexpr int kGridCentre = kGridSteps / 2; // depth level 63 is 0.5: no modulation
 constexpr int kLfoPhaseMask = kLfoTableLength - 1;
-
-struct ModulationDepth {
-    float magnitude; // (2 |q - 0.5|)^2, 0..1
-    bool upright;    // q >= 0.5
-};
-
-inline ModulationDepth modulationDepth(const EngineTables &tables, float depthValue)
-{
-    const int level = truncClamped(126.0f * depthValue, 0, kGridSteps);
-    return {tables.depthMagnitude[level], level >= kGridCentre};
-}
 
 // Uses the LFO value and envelope level the previous sample left.
 inline float modulateDetune(const EngineTables &tables, const ParameterBlock &block, const Voice &voice, float base)
@@ -75,15 +64,17 @@ inline float levelFactor(const EngineTables &tables, const ParameterBlock &block
     return swing * voice.lfoValue + 1.0f;
 }
 
-// PAN on its grid, swung by up to +-0.5 and then kept inside 0..1.
+// PAN on its grid, used as it stands; the swing of the pan modulation, by
+// up to +-0.5 inside 0..1, is kept inside 0..1. A swing that is no number
+// (an endless depth times an LFO value of 0) reads as the left end.
 inline float panPosition(const EngineTables &tables, const ParameterBlock &block, const Voice &voice)
 {
-    const float centre = tables.gridLevel[truncClamped(126.0f * block.get(kPan), 0, kGridSteps)];
+    const float centre = gridValue(tables, block.get(kPan));
     if (block.get(kModPan) != 1.0f || voice.lfoState != kLfoRunning) return centre;
     const ModulationDepth depth = modulationDepth(tables, block.get(kPanDepth));
     const float reach = 0.5f * depth.magnitude;
     const float pan = depth.upright ? centre + reach * voice.lfoValue : centre - reach * voice.lfoValue;
-    if (pan < 0.0f) return 0.0f;
+    if (!(pan >= 0.0f)) return 0.0f;
     if (pan > 1.0f) return 1.0f;
     return pan;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/engine_math.h"
 #include "engine/engine_tables.h"
+#include "engine/knob_grid.h"
 #include "engine/random_source.h"
 #include "engine/step_table.h"
 #include "plugin/parameter_block.h"
@@ -28,7 +29,7 @@ inline float oscillatorIncrement(const EngineTables &tables, float base, float p
                                  float seqRatio)
 {
     const float transposition = tables.semitoneRatioTable[truncClamped(48.0f * pitchValue, 0, 48)];
-    const float detune = tables.detuneFactor[truncClamped(126.0f * detuneValue, 0, kGridSteps)];
+    const float detune = detuneFactor(tables, detuneValue);
     return base * transposition * detune * seqRatio;
 }
 

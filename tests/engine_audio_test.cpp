@@ -69,13 +69,18 @@ TEST_F(EngineHostTest, PitchParametersMoveAKeyClassBySemitones)
     }
 }
 
+// Past either end the same linear rule goes on: 1.5 is a semitone up.
 TEST_F(EngineHostTest, DetuneMovesThePitchByUpToAQuarterTone)
 {
     struct Case {
         float detune;
         double factor;
     };
-    const Case cases[] = {{0.0f, 1.0 - 0.5 * 0.059463094359}, {1.0f, 1.0 + 0.5 * 0.059463094359}, {0.5f, 1.0}};
+    const Case cases[] = {{0.0f, 1.0 - 0.5 * 0.059463094359},
+                          {1.0f, 1.0 + 0.5 * 0.059463094359},
+                          {0.5f, 1.0},
+                          {1.5f, 1.059463094359},
+                          {-0.5f, 1.0 - 0.059463094359}};
     for (const Case &row : cases) {
         TestHost player;
         soloOscillator1(player, 0);

@@ -19,7 +19,7 @@ struct Setting {
     float value;
 };
 
-testhost::StereoBuffer play(std::initializer_list<Setting> settings, int frames, int note = 60)
+testhost::StereoBuffer play(const std::vector<Setting> &settings, int frames, int note = 60)
 {
     TestHost player;
     soloOscillator1(player, note % 12);
@@ -107,7 +107,9 @@ TEST(EngineLfo, EnvelopeDrivenDetune)
         float depth, sustain;
         double ratio;
     };
-    const Case cases[] = {{1.0f, 1.0f, 2.0}, {0.0f, 1.0f, 0.5}, {1.0f, 0.5f, 1.5}, {0.5f, 1.0f, 1.0}};
+    // Depths beyond the ends go on with (2 |q - 0.5|)^2: 4 at 1.5 and at -0.5.
+    const Case cases[] = {{1.0f, 1.0f, 2.0}, {0.0f, 1.0f, 0.5}, {1.0f, 0.5f, 1.5},
+                          {0.5f, 1.0f, 1.0}, {1.5f, 1.0f, 5.0}, {-0.5f, 1.0f, 0.2}};
     for (const Case &row : cases) {
         const testhost::StereoBuffer out =
             play({{kModDetune, 1.0f}, {kDetuneDepth, row.depth}, {kSustain, row.sustain}}, 22050);
@@ -134,6 +136,46 @@ TEST(EngineLfo, PanSwingsAndStaysInsideTheStereoField)
         EXPECT_EQ(peakLevel(out.right, 5600, 10900), row.rightSecondHalf) << row.pan;
         EXPECT_EQ(peakLevel(out.left, 5600, 10900), row.leftSecondHalf) << row.pan;
     }
+}
+
+// PAN and a level depth outside 0..1 only scale the signal, and do so by
+// their formulas: pan p gives 1 - p left and p right; depth q gives the
+// factor 1 +- (2 |q - 0.5|)^2 x LFO.
+TEST(EngineLfo, ScalingValuesOutsideTheirRangeFollowTheFormula)
+{
+    struct Case {
+        std::vector<Setting> settings;
+        float left, right; // peaks while the square LFO is up
+    };
+    const Case cases[] = {
+        {{{kPan, 2.0f}}, 1.0f, 2.0f},
+        {{{kPan, -1.0f}}, 2.0f, 1.0f},
+        {{{kModLevel, 1.0f}, {kLevelDepth, 1.5f}, {kLfoSpeed, 0.4f}}, 2.5f, 2.5f},  // factor 1 + 4
+        {{{kModLevel, 1.0f}, {kLevelDepth, -0.5f}, {kLfoSpeed, 0.4f}}, 1.5f, 1.5f}, // factor 1 - 4
+    };
+    for (const Case &row : cases) {
+        const testhost::StereoBuffer out = play(row.settings, 5400);
+        EXPECT_EQ(peakLevel(out.left, 300), row.left) << row.settings[0].index << " " << row.settings.back().value;
+        EXPECT_EQ(peakLevel(out.right, 300), row.right) << row.settings[0].index << " " << row.settings.back().value;
+    }
+}
+
+// The tail holds SUSTAIN x 2 x REV RATIO; a ratio of 2 holds four times the
+// sustain level.
+TEST(EngineEnvelope, TailLevelFollowsARatioAboveOne)
+{
+    TestHost player;
+    soloOscillator1(player, 0);
+    player.setParameter(kReverb, 1.0f);
+    player.setParameter(kSustain, 0.25f);
+    player.setParameter(kReverbRatio, 2.0f);
+    player.setParameter(kRelease, 0.5f);
+    player.noteOn(60, 127);
+    const testhost::StereoBuffer held = player.render(4000);
+    player.noteOff(60);
+    const testhost::StereoBuffer tail = player.render(8000);
+    EXPECT_EQ(peakLevel(held.left, 1000), 0.125f);
+    EXPECT_EQ(peakLevel(tail.left, 1000), 0.5f);
 }
 
 TEST(EngineLfo, CentredDepthsAndSwitchedOffModulationsChangeNothing)

@@ -16,8 +16,9 @@ using testhost::TestHost;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-// A parameter value far outside 0..1 sounds exactly like the end of the
-// range it is clamped to.
+// A value that becomes a table index or a whole number sounds exactly like
+// the end of the range it is limited to; a value of a grid knob that is not
+// a finite number reads as the nearest end (NaN as 0) the same way.
 TEST(EngineRobustness, OutOfRangeValuesSoundLikeTheNearestEnd)
 {
     struct Case {
@@ -26,11 +27,22 @@ TEST(EngineRobustness, OutOfRangeValuesSoundLikeTheNearestEnd)
         float same; // the in-range value it must sound like
     };
     const Case cases[] = {
-        {kType1, 7.0f, 1.0f},         {kType1, kNaN, 0.0f},         {kType1, -kInfinity, 0.0f},
-        {kMode1, 1.0e30f, 1.0f},      {kMode1, -3.0f, 0.0f},        {kPitch1, -kInfinity, 0.0f},
-        {kPitch1, 2.0f, 1.0f},        {kDetune1, 50.0f, 1.0f},      {kDetune1, kNaN, 0.0f},
-        {kPan, 3.0f, 1.0f},           {kPan, -1.0e9f, 0.0f},        {kReverbRatio, kInfinity, 1.0f},
-        {kFirstNoteStep, 9.0f, 1.0f}, {kFirstNoteStep, kNaN, 0.0f}, {kRepeatStep, 1.0e20f, 1.0f},
+        {kType1, 7.0f, 1.0f},
+        {kType1, kNaN, 0.0f},
+        {kType1, -kInfinity, 0.0f},
+        {kMode1, 1.0e30f, 1.0f},
+        {kMode1, -3.0f, 0.0f},
+        {kPitch1, -kInfinity, 0.0f},
+        {kPitch1, 2.0f, 1.0f},
+        {kDetune1, kInfinity, 1.0f},
+        {kDetune1, kNaN, 0.0f},
+        {kPan, kInfinity, 1.0f},
+        {kPan, kNaN, 0.0f},
+        {kReverbRatio, kInfinity, 1.0f},
+        {kReverbRatio, -kInfinity, 0.0f},
+        {kFirstNoteStep, 9.0f, 1.0f},
+        {kFirstNoteStep, kNaN, 0.0f},
+        {kRepeatStep, 1.0e20f, 1.0f},
     };
     for (const Case &row : cases) {
         testhost::StereoBuffer outputs[2];
@@ -51,19 +63,21 @@ TEST(EngineRobustness, OutOfRangeValuesSoundLikeTheNearestEnd)
     }
 }
 
-TEST(EngineRobustness, DepthsOutsideTheirRangeActAsFullDepth)
+TEST(EngineRobustness, EndlessDepthsActAsFullDepth)
 {
     const VstInt32 modulations[][2] = {{kModLevel, kLevelDepth}, {kModPan, kPanDepth}, {kModDetune, kDetuneDepth}};
     for (const auto &modulation : modulations) {
-        testhost::StereoBuffer outputs[2];
-        for (int pass = 0; pass < 2; ++pass) {
-            TestHost player;
-            player.setParameter(modulation[0], modulation[0] == kModDetune ? 0.5f : 1.0f);
-            player.setParameter(modulation[1], pass == 0 ? 1.0e12f : 1.0f);
-            player.noteOn(60, 100);
-            outputs[pass] = player.render(6000);
+        for (float endless : {kInfinity, -kInfinity, kNaN}) {
+            testhost::StereoBuffer outputs[2];
+            for (int pass = 0; pass < 2; ++pass) {
+                TestHost player;
+                player.setParameter(modulation[0], modulation[0] == kModDetune ? 0.5f : 1.0f);
+                player.setParameter(modulation[1], pass == 0 ? endless : (endless > 0.0f ? 1.0f : 0.0f));
+                player.noteOn(60, 100);
+                outputs[pass] = player.render(6000);
+            }
+            EXPECT_EQ(outputs[0].left, outputs[1].left) << modulation[1] << " " << endless;
         }
-        EXPECT_EQ(outputs[0].left, outputs[1].left) << modulation[1];
     }
 }
 

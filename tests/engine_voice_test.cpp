@@ -278,8 +278,8 @@ TEST_F(EngineVoiceTest, TailLevelFollowsSustainAndRatio)
     struct Case {
         float sustain, ratio, expected;
     };
-    const Case cases[] = {{1.0f, 1.0f, 2.0f}, {0.5f, 0.5f, 0.5f}, {1.0f, 0.0f, 0.0f},
-                          {1.0f, kNaN, 0.0f}, {1.0f, 9.0f, 2.0f}, {1.0f, -kInfinity, 0.0f}};
+    const Case cases[] = {{1.0f, 1.0f, 2.0f},  {0.5f, 0.5f, 0.5f},       {1.0f, 0.0f, 0.0f},     {1.0f, kNaN, 0.0f},
+                          {1.0f, 9.0f, 18.0f}, {1.0f, -kInfinity, 0.0f}, {1.0f, kInfinity, 2.0f}};
     for (const Case &row : cases) {
         EngineRig rig;
         rig.setEverywhere(kReverb, 1.0f);
