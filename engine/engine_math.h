@@ -4,6 +4,7 @@
 // results are defined for every input and the same on every build.
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
 #include <xmmintrin.h>
 
@@ -33,4 +34,21 @@ inline int maskedIndex(float x, int mask)
 inline float absoluteValue(float x)
 {
     return x < 0.0f ? -x : x;
+}
+
+// Readings of a setting that is not a finite number, so that no value a
+// host sends can make the output infinite or NaN. The stored value stays
+// as sent; only the engine reads it this way.
+
+// A time or a position: the nearest end of 0..1, NaN as 0.
+inline float finiteOrNearestEnd(float x)
+{
+    if (absoluteValue(x) <= FLT_MAX) return x;
+    return x > 0.0f ? 1.0f : 0.0f;
+}
+
+// A level: silence.
+inline float finiteOrZero(float x)
+{
+    return absoluteValue(x) <= FLT_MAX ? x : 0.0f;
 }

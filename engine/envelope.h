@@ -15,21 +15,26 @@
 // EDGE: 10 us .. about 10 ms, added to attack, decay and release.
 inline double edgeLength(float edge, float sampleRate)
 {
-    return (static_cast<double>(edge) * 0.01f + 0.00001f) * sampleRate;
+    return (static_cast<double>(finiteOrNearestEnd(edge)) * 0.01f + 0.00001f) * sampleRate;
 }
 
 // ATTACK, DECAY or RELEASE (up to a second) plus the edge time.
 inline double timedLength(const ParameterBlock &block, int timeIndex, float sampleRate)
 {
-    const double time = block.get(timeIndex);
+    const double time = finiteOrNearestEnd(block.get(timeIndex));
     return time * sampleRate + edgeLength(block.get(kEdge), sampleRate);
+}
+
+inline float sustainLevel(const ParameterBlock &block)
+{
+    return finiteOrZero(block.get(kSustain));
 }
 
 // The level the tail holds: SUSTAIN x 2 x REV RATIO on its grid.
 inline float tailLevel(const EngineTables &tables, const ParameterBlock &block)
 {
     const float ratio = gridValue(tables, block.get(kReverbRatio));
-    return 2.0f * block.get(kSustain) * ratio;
+    return 2.0f * sustainLevel(block) * ratio;
 }
 
 // Counts one sample; true when the state's length is used up.
@@ -52,7 +57,7 @@ inline void stepEnvelope(const EngineTables &tables, const ParameterBlock &block
 {
     // A held note spends nearly all its life here.
     if (voice.envState == kEnvSustain) {
-        voice.envLevel = block.get(kSustain);
+        voice.envLevel = sustainLevel(block);
         return;
     }
     const float count = voice.envCount;
@@ -66,7 +71,7 @@ inline void stepEnvelope(const EngineTables &tables, const ParameterBlock &block
     }
     case kEnvDecay: {
         const double length = timedLength(block, kDecay, sampleRate);
-        voice.envLevel = static_cast<float>(1.0 - (1.0 - block.get(kSustain)) / length * count);
+        voice.envLevel = static_cast<float>(1.0 - (1.0 - sustainLevel(block)) / length * count);
         if (countEnvelope(voice, count, length)) enterEnvelopeState(voice, kEnvSustain);
         break;
     }

@@ -2,6 +2,7 @@
 // linearly from the start ratio to 1 in PORT TIME^2 seconds.
 #pragma once
 
+#include "engine/engine_math.h"
 #include "engine/voice_state.h"
 #include "plugin/parameter_block.h"
 #include "plugin/parameter_table.h"
@@ -14,7 +15,7 @@ inline void updateGlide(const ParameterBlock &block, float sampleRate, Glide &gl
         glide.portFactor = 1.0f;
         return;
     }
-    const float time = block.get(kPortTime);
+    const float time = finiteOrNearestEnd(block.get(kPortTime));
     const float length = time * time * sampleRate;
     // A time so short that its length rounds to 0 is no glide: the note
     // starts at its own pitch, and the glide ends on this update.

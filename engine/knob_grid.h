@@ -6,7 +6,6 @@
 // table index reads it.
 #pragma once
 
-#include <cfloat>
 #include <cstdint>
 
 #include "engine/engine_math.h"
@@ -39,11 +38,9 @@ inline int gridTableLevel(float value)
 // 126 v: the quotient is v itself.
 inline double gridQuotient(float value)
 {
-    const float magnitude = absoluteValue(value);
-    if (magnitude < kWholeFloats)
-        return static_cast<double>(static_cast<int32_t>(static_cast<float>(kGridSteps) * value)) / kGridSteps;
-    if (magnitude <= FLT_MAX) return value;
-    return value > 0.0f ? 1.0 : 0.0;
+    value = finiteOrNearestEnd(value);
+    if (absoluteValue(value) >= kWholeFloats) return value;
+    return static_cast<double>(static_cast<int32_t>(static_cast<float>(kGridSteps) * value)) / kGridSteps;
 }
 
 // q of PAN or REV RATIO.

@@ -41,7 +41,7 @@ inline void stepLfo(const EngineTables &tables, const ParameterBlock &block, flo
     if (voice.lfoState == kLfoWaiting) {
         voice.lfoValue = 1.0f;
         voice.lfoPhase += 1.0f;
-        if (voice.lfoPhase > block.get(kLfoDelay) * sampleRate) {
+        if (voice.lfoPhase > finiteOrNearestEnd(block.get(kLfoDelay)) * sampleRate) {
             voice.lfoPhase = 0.0f;
             voice.lfoState = kLfoRunning;
         }

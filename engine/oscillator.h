@@ -65,7 +65,8 @@ inline float oscillatorSample(const EngineTables &tables, const OscillatorSettin
 // velocity x MASTER / 127.
 inline float voiceAmplitude(int32_t velocity, float master)
 {
-    return static_cast<float>(static_cast<double>(velocity) * static_cast<double>(master) * 0.007874015748031496);
+    return static_cast<float>(static_cast<double>(velocity) * static_cast<double>(finiteOrZero(master)) *
+                              0.007874015748031496);
 }
 
 // The phase wraps by one cycle at most per sample, whatever the increment.

@@ -76,7 +76,7 @@ void SoundEngine::stepVoice(Voice &voice, const NoteSource &source, float &left,
     stepLfo(tables, block, rate, lfoScale, voice);
     stepSequence(tables, block, sequencePhaseScale, voice);
 
-    const float balance = block.get(kBalance);
+    const float balance = finiteOrNearestEnd(block.get(kBalance));
     const float sample1 =
         oscillatorSample(tables, osc1, voice.osc1Phase, voice.noise1Phase, voice.noise1Value) * (1.0f - balance);
     const float sample2 =
@@ -125,6 +125,10 @@ void SoundEngine::renderFrames(float *left, float *right, VstInt32 frames)
             Voice &voice = voices[index];
             if (!voice.voiceActive) continue;
             stepVoice(voice, sources[index], leftSum, rightSum);
+            // Settings far outside 0..1 can multiply past the float range;
+            // what no number describes is heard as silence.
+            leftSum = finiteOrZero(leftSum);
+            rightSum = finiteOrZero(rightSum);
             // From the sums as they stand after this voice. Reported once the
             // voice step is done (its phase advance touches nothing the
             // report reads), so no voice state has to live across the calls.

@@ -2,8 +2,10 @@
 // infinite and NaN parameter values, odd notes, odd event lists and odd
 // render calls. Run under the sanitizers, the long randomized render must
 // find nothing.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <xmmintrin.h>
 
@@ -12,6 +14,11 @@
 namespace {
 
 using testhost::TestHost;
+
+struct Setting {
+    VstInt32 index;
+    float value;
+};
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -77,6 +84,68 @@ TEST(EngineRobustness, EndlessDepthsActAsFullDepth)
                 outputs[pass] = player.render(6000);
             }
             EXPECT_EQ(outputs[0].left, outputs[1].left) << modulation[1] << " " << endless;
+        }
+    }
+}
+
+// Every parameter but the monitors and the quantised sequence settings.
+bool storedAsSent(VstInt32 index)
+{
+    const bool monitor =
+        index == kControllerMonitor || index == kValueMonitor || (index >= kStepMonitor && index <= kRightLevelMonitor);
+    const bool quantised = index == kRepeatStep || (index >= kFirstNoteStep && index <= kLastNoteStep);
+    return !monitor && !quantised;
+}
+
+bool allFinite(const std::vector<float> &samples)
+{
+    return std::all_of(samples.begin(), samples.end(), [](float x) { return std::isfinite(x); });
+}
+
+// Every parameter, one at a time, at every kind of bad value while notes
+// play through attack, glide, a voice change, release and tail, with every
+// modulation on: the audio and the meters stay finite, and the parameter
+// keeps the value as sent. Each parameter gets its value back before the
+// next is tried; what the bad values leave in the voices carries on.
+TEST(EngineRobustness, NoParameterValueMakesTheOutputNonFinite)
+{
+    const float badValues[] = {kNaN,     kInfinity, -kInfinity, 3.0e38f, -3.0e38f, 1.0e30f,
+                               -1.0e30f, 1.0e-38f,  -0.0f,      2.5f,    -7.0f};
+    for (float modDetune : {0.5f, 1.0f}) {
+        TestHost player;
+        const Setting base[] = {{kModDetune, modDetune}, {kDetuneDepth, 0.9f},   {kModLevel, 1.0f}, {kLevelDepth, 0.8f},
+                                {kModPan, 1.0f},         {kPanDepth, 0.1f},      {kModPitch, 1.0f}, {kRepeat, 1.0f},
+                                {kRepeatStep, 1.0f},     {kSequenceSpeed, 1.0f}, {kReverb, 1.0f},   {kPort, 1.0f},
+                                {kPortTime, 0.2f},       {kLfoType, 0.5f},       {kType2, 1.0f},    {kRelease, 0.02f}};
+        for (const Setting &setting : base)
+            player.setParameter(setting.index, setting.value);
+        for (VstInt32 index = 0; index < kNumParams; ++index) {
+            const float kept = player.getParameter(index);
+            for (float bad : badValues) {
+                player.noteOn(48, 100);
+                std::vector<float> heard = player.render(500).left;
+                player.setParameter(index, bad);
+                auto listen = [&](int frames) {
+                    const testhost::StereoBuffer out = player.render(frames, 256);
+                    heard.insert(heard.end(), out.left.begin(), out.left.end());
+                    heard.insert(heard.end(), out.right.begin(), out.right.end());
+                };
+                listen(1000);
+                player.noteOn(72, 127, 30);
+                listen(1000);
+                player.noteOff(72);
+                listen(2000);
+                ASSERT_TRUE(allFinite(heard)) << "index " << index << " value " << bad << " MOD DET " << modDetune;
+                for (VstInt32 meter : {kLeftLevelMonitor, kRightLevelMonitor}) {
+                    const float level = player.getParameter(meter);
+                    ASSERT_TRUE(level >= 0.0f && level <= 1.0f) << "index " << index << " value " << bad;
+                }
+                if (storedAsSent(index)) {
+                    const float stored = player.getParameter(index);
+                    EXPECT_EQ(std::memcmp(&stored, &bad, sizeof bad), 0) << "index " << index << " value " << bad;
+                }
+            }
+            player.setParameter(index, kept);
         }
     }
 }
