@@ -466,8 +466,9 @@ TEST_F(EngineHostTest, SampleRateChangesTheTuningConstants)
     host.noteOn(60);
     const testhost::StereoBuffer out = host.render(48000);
     EXPECT_NEAR(estimateFrequency(out.left, 96000.0, 2000), kMiddleC, 0.05);
-    // Rates that are not positive numbers change nothing.
-    for (float rate : {0.0f, -1.0f, std::nanf("")})
+    // Rates that are not positive numbers change nothing; nor does a rate
+    // below the normal float range, which computes as 0.
+    for (float rate : {0.0f, -1.0f, std::nanf(""), 1.0e-40f})
         host.dispatch(effSetSampleRate, 0, 0, nullptr, rate);
     const testhost::StereoBuffer later = host.render(48000);
     EXPECT_NEAR(estimateFrequency(later.left, 96000.0), kMiddleC, 0.05);
