@@ -17,6 +17,8 @@ VstXSynth::VstXSynth(audioMasterCallback audioMaster)
         setNumOutputs(2);
         isSynth();
         canProcessReplacing();
+        // Songs keep the whole bank, not just the current program's values.
+        programsAreChunks();
         setUniqueID(fourCharCode('C', 'K', '7', '7'));
     }
     // Last: the editor registers itself as the effect's editor as it is built.

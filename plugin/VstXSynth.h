@@ -2,13 +2,14 @@
 // host queries, and the sound engine it owns.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/sound_engine.h"
 #include "plugin/parameter_block.h"
 #include "plugin/program_record.h"
 #include "vst/audioeffect.h"
-
 
 class VstXSynth : public AudioEffectX {
 public:
@@ -27,6 +28,11 @@ public:
     void setProgramName(char *name) override;
     void getProgramName(char *name) override;
     bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char *text) override;
+
+    // The whole state as a bank file (or the current program as a program
+    // file), saved with the song and restored value for value.
+    VstInt32 getChunk(void **data, bool isPreset) override;
+    VstInt32 setChunk(void *data, VstInt32 byteSize, bool isPreset) override;
 
     // Host queries.
     bool getOutputProperties(VstInt32 index, VstPinProperties *properties) override;
@@ -50,9 +56,14 @@ private:
     void initProgramBank();
     // Tells the open editor about every change, whatever thread made it.
     void notifyEditor(VstInt32 index, float value);
+    // Fills the key-class blocks from programs 0..11 and the current block
+    // from the given program, each value as the records hold it.
+    void reloadBlocksAsStored(VstInt32 program);
 
     std::unique_ptr<ProgramRecord[]> programs;
     ParameterBlock currentBlock;
     ParameterBlock keyClassBlocks[kNumKeyClasses];
     SoundEngine engine;
+    // The last chunk handed to the host, valid until the next getChunk.
+    std::vector<uint8_t> chunkBytes;
 };

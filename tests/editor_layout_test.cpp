@@ -11,7 +11,7 @@
 TEST(EditorRect, IsTheBackgroundsSizeFromConstructionOn)
 {
     EditorInstance instance;
-    EXPECT_EQ(instance.record()->flags, 0x111);
+    EXPECT_EQ(instance.record()->flags, 0x131); // editor, replacing, synth, program chunks
     ERect *rect = nullptr;
     ASSERT_EQ(instance.dispatch(effEditGetRect, 0, 0, &rect), 1);
     ASSERT_NE(rect, nullptr);

@@ -41,8 +41,6 @@ const VstInt32 kNeutralRequests[] = {effGetVu,
                                      effEditKey,
                                      effEditTop,
                                      effEditSleep,
-                                     effGetChunk,
-                                     effSetChunk,
                                      effString2Parameter,
                                      effGetNumProgramCategories,
                                      effCopyProgram,
@@ -92,17 +90,6 @@ TEST_F(PluginTest, UnhandledRequestsAnswerZeroAndWriteNothing)
         EXPECT_TRUE(buffer.untouchedFrom(0)) << "opcode " << opcode;
     }
     EXPECT_TRUE(host.requestsWith(audioMasterAutomate).empty());
-}
-
-TEST_F(PluginTest, ChunkRequestsHandOutNothing)
-{
-    void *chunk = reinterpret_cast<void *>(0x1234);
-    EXPECT_EQ(host.dispatch(effGetChunk, 0, 0, &chunk), 0);
-    EXPECT_EQ(chunk, reinterpret_cast<void *>(0x1234));
-    host.setParameter(3, 0.75f);
-    float garbage[16] = {};
-    EXPECT_EQ(host.dispatch(effSetChunk, 0, sizeof(garbage), garbage), 0);
-    EXPECT_EQ(host.getParameter(3), 0.75f);
 }
 
 TEST_F(PluginTest, ResumeAsksForMidiEveryTime)

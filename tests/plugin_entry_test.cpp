@@ -3,7 +3,10 @@
 
 namespace {
 
-constexpr VstInt32 kExpectedFlags = effFlagsHasEditor | effFlagsCanReplacing | effFlagsIsSynth; // 0x111
+// Program chunks on top of the editor, replacing and synth flags, so that
+// hosts save the whole bank with a song rather than one program's values.
+constexpr VstInt32 kExpectedFlags =
+    effFlagsHasEditor | effFlagsCanReplacing | effFlagsIsSynth | effFlagsProgramChunks; // 0x131
 
 TEST(PluginEntry, HostTooOldGetsNoInstanceFromEitherEntryName)
 {

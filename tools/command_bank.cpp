@@ -31,7 +31,7 @@ void buildBank(const BankOptions &options)
 
 void dumpBank(const BankOptions &options)
 {
-    FxFile file = readFxFile(options.input);
+    FxFile file = readFxValues(options.input);
     std::string text = bankToText(file.bank, file.programFile, options.input);
     if (options.output.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);

@@ -103,19 +103,33 @@ void loadProgram(Plugin &plugin, const FxBank &programFile, const std::string &f
     storeProgram(plugin, programFile.programs.front());
 }
 
+void loadChunk(Plugin &plugin, const FxChunkFile &file, const std::string &fileName)
+{
+    const AEffect &effect = plugin.effect();
+    if (file.fxId != effect.uniqueID)
+        throw ToolError(fileName, "is for plug-in '" + fourCharText(file.fxId) + "', but " + plugin.path() + " is '" +
+                                      fourCharText(effect.uniqueID) + "'");
+    if (!(effect.flags & effFlagsProgramChunks))
+        throw ToolError(fileName, "holds a chunk, but " + plugin.path() + " takes no chunks");
+    std::vector<uint8_t> chunk = file.chunk;
+    if (plugin.dispatch(effSetChunk, file.programFile ? 1 : 0, VstIntPtr(chunk.size()), chunk.data()) != 1)
+        throw ToolError(fileName, "the plug-in refused its chunk");
+}
+
 PluginSetup readPluginSetup(const SetupRequest &request, BankOption bankOption)
 {
     PluginSetup setup;
     if (!request.bankPath.empty()) {
-        std::vector<uint8_t> bytes = readWholeFile(request.bankPath, kMaxFxFileBytes);
-        FxFile file = bankOption == BankOption::bankOrProgram ? parseFxFile(bytes, request.bankPath)
-                                                              : FxFile{parseFxBank(bytes, request.bankPath), false};
+        FxFile file = parseFxFile(readWholeFile(request.bankPath, kMaxFxFileBytes), request.bankPath);
+        if (file.programFile && bankOption == BankOption::bankOnly)
+            throw ToolError(request.bankPath, "is a program file, not a bank");
         (file.programFile ? setup.presetPath : setup.bankPath) = request.bankPath;
-        (file.programFile ? setup.preset : setup.bank) = std::move(file.bank);
+        (file.programFile ? setup.preset : setup.bank) = std::move(file);
     }
     if (!request.presetPath.empty()) {
-        std::vector<uint8_t> bytes = readWholeFile(request.presetPath, kMaxFxFileBytes);
-        setup.preset = parseFxProgram(bytes, request.presetPath);
+        FxFile file = parseFxFile(readWholeFile(request.presetPath, kMaxFxFileBytes), request.presetPath);
+        if (!file.programFile) throw ToolError(request.presetPath, "is a bank file, not a program");
+        setup.preset = std::move(file);
         setup.presetPath = request.presetPath;
     }
     setup.program = request.program;
@@ -126,14 +140,24 @@ PluginSetup readPluginSetup(const SetupRequest &request, BankOption bankOption)
 
 void applyPluginSetup(Plugin &plugin, const PluginSetup &setup)
 {
-    if (!setup.bankPath.empty()) loadBank(plugin, setup.bank, setup.bankPath);
+    if (!setup.bankPath.empty()) {
+        if (setup.bank.chunkFile)
+            loadChunk(plugin, setup.bank.chunk, setup.bankPath);
+        else
+            loadBank(plugin, setup.bank.bank, setup.bankPath);
+    }
     if (setup.program >= 0) {
         if (setup.program >= plugin.effect().numPrograms)
             throw ToolError("--program " + std::to_string(setup.program),
                             "the plug-in has programs 0.." + std::to_string(plugin.effect().numPrograms - 1));
         plugin.setProgram(setup.program);
     }
-    if (!setup.presetPath.empty()) loadProgram(plugin, setup.preset, setup.presetPath);
+    if (!setup.presetPath.empty()) {
+        if (setup.preset.chunkFile)
+            loadChunk(plugin, setup.preset.chunk, setup.presetPath);
+        else
+            loadProgram(plugin, setup.preset.bank, setup.presetPath);
+    }
     for (const ParameterSetting &setting : setup.settings)
         plugin.setParameter(resolveParameter(plugin, setting.target), setting.value);
 }

@@ -27,6 +27,8 @@ int resolveParameter(Plugin &plugin, const std::string &target);
 void loadBank(Plugin &plugin, const FxBank &bank, const std::string &fileName);
 // Loads one program into the current program.
 void loadProgram(Plugin &plugin, const FxBank &programFile, const std::string &fileName);
+// Hands a host-saved chunk to the plug-in, as the host that saved it would.
+void loadChunk(Plugin &plugin, const FxChunkFile &file, const std::string &fileName);
 
 // The plug-in state options as given on the command line.
 struct SetupRequest {
@@ -42,10 +44,10 @@ enum class BankOption { bankOnly, bankOrProgram };
 // The request with its files read and its settings parsed, before any
 // plug-in is loaded, so bad input never costs a load.
 struct PluginSetup {
-    std::string bankPath; // empty: no bank
-    FxBank bank;
+    std::string bankPath;   // empty: no bank
+    FxFile bank;            // a bank or a bank chunk
     std::string presetPath; // empty: no program file
-    FxBank preset;
+    FxFile preset;          // a program or a program chunk
     int program = -1;
     std::vector<ParameterSetting> settings;
 };

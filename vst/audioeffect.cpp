@@ -170,6 +170,13 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         if (editor) editor->idle();
         return 0;
     case effIdentify: return fourCharCode('N', 'v', 'E', 'f');
+    // Index 0 is the whole bank, 1 the current program; there is no other.
+    case effGetChunk:
+        if (!ptr || (index != 0 && index != 1)) return 0;
+        return getChunk(static_cast<void **>(ptr), index == 1);
+    case effSetChunk:
+        if (!ptr || (index != 0 && index != 1) || value <= 0 || value > 0x7fffffff) return 0;
+        return setChunk(ptr, static_cast<VstInt32>(value), index == 1);
     default: return 0;
     }
 }

@@ -26,6 +26,12 @@ public:
     virtual void setProgramName(char *) {}
     virtual void getProgramName(char *name) { name[0] = 0; }
 
+    // State chunks: the host saves and restores the opaque bytes in place of
+    // parameter values when the effect sets effFlagsProgramChunks. getChunk
+    // answers the size and points data at memory the effect keeps.
+    virtual VstInt32 getChunk(void **, bool /*isPreset*/) { return 0; }
+    virtual VstInt32 setChunk(void *, VstInt32, bool /*isPreset*/) { return 0; }
+
     virtual void setParameter(VstInt32, float) {}
     virtual float getParameter(VstInt32) { return 0.0f; }
     virtual void setParameterAutomated(VstInt32 index, float value);
@@ -55,6 +61,7 @@ public:
     void setUniqueID(VstInt32 id) { cEffect.uniqueID = id; }
     void canProcessReplacing(bool state = true) { setFlag(effFlagsCanReplacing, state); }
     void isSynth(bool state = true) { setFlag(effFlagsIsSynth, state); }
+    void programsAreChunks(bool state = true) { setFlag(effFlagsProgramChunks, state); }
 
     // Every request to the host goes through here: none when it gave no callback.
     VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void *ptr = nullptr, float opt = 0.0f);
