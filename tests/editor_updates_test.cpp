@@ -111,3 +111,17 @@ TEST_F(EditorTest, ProgramChangeShowsTheChosenProgram)
     instance.dispatch(effSetProgram, 0, 0);
     EXPECT_EQ(instance.shownImage(9), 95);
 }
+
+TEST_F(EditorTest, LoadedChunkShowsItsCurrentProgram)
+{
+    instance.dispatch(effSetProgram, 0, 5);
+    instance.setParameter(9, 0.75f); // program 5's ATTACK
+    void *data = nullptr;
+    const VstIntPtr size = instance.dispatch(effGetChunk, 0, 0, &data);
+    ASSERT_GT(size, 0);
+    std::vector<unsigned char> song(static_cast<unsigned char *>(data), static_cast<unsigned char *>(data) + size);
+    instance.dispatch(effSetProgram, 0, 0);
+    EXPECT_EQ(instance.shownImage(9), 0);
+    ASSERT_EQ(instance.dispatch(effSetChunk, 0, size, song.data()), 1);
+    EXPECT_EQ(instance.shownImage(9), 95);
+}
