@@ -16,9 +16,13 @@
       the session's program attribute.
 """
 import base64
+import os
 import struct
 import sys
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'lmms'))
+from mid2mmp import vlq  # noqa: E402
 
 # The edits a musician makes per key-class program: (index, value). Program 3
 # gets another waveform (no noise: its random steps would differ between hosts).
@@ -34,15 +38,6 @@ def edits_for(k):
 
 
 CURRENT_PROGRAM = 3
-
-
-def vlq(n):
-    b = [n & 0x7F]
-    n >>= 7
-    while n:
-        b.insert(0, 0x80 | (n & 0x7F))
-        n >>= 7
-    return bytes(b)
 
 
 def cmd_song(out, bend):

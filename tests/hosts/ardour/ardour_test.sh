@@ -42,9 +42,9 @@ trap 'rm -rf "$tmp"' EXIT
 # same: A.wav B.wav WHAT: the two renders are equal sample for sample, and not silent
 same() {
 	local result
-	result=$("$PY" "$COMMON/lmms/wavtool.py" cmp "$1" "$2") || fail "$3: $result"
+	result=$("$PY" "$COMMON/wavtool.py" cmp "$1" "$2") || fail "$3: $result"
 	say "$3: $result"
-	"$PY" "$COMMON/lmms/wavtool.py" info "$1" | grep -q 'peak=0\.0[0-9]*$' && fail "$3: the render is (nearly) silent"
+	"$PY" "$COMMON/wavtool.py" info "$1" | grep -q 'peak=0\.0[0-9]*$' && fail "$3: the render is (nearly) silent"
 	return 0
 }
 
@@ -71,7 +71,7 @@ render)
 	say "ok" ;;
 
 state)
-	ENV=(env HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data"
+	ENV=(env ARDOUR_STEPS="$HERE" HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data"
 		LXVST_PATH="$(dirname "$plug")")
 	mkdir -p "$tmp/home" "$tmp/config" "$tmp/cache" "$tmp/data"
 	# step NAME PREFIX LUA-ARGS...: one ardour7-lua process, a new plug-in instance
@@ -115,8 +115,8 @@ state)
 
 	step bounce BOUNCE "$HERE/bounce.lua" "$tmp/session" "$frames" "" "$tmp/bounce.status"
 	mapfile -t channels < <(tail -n +2 "$tmp/bounce.status")
-	"$PY" "$HERE/wav_merge.py" "$tmp/ardour.wav" float "${channels[@]}" >"$tmp/merge.log" 2>&1 ||
-		fail "wav_merge: $(cat "$tmp/merge.log")"
+	"$PY" "$COMMON/wavtool.py" merge "$tmp/ardour.wav" "${channels[@]}" >"$tmp/merge.log" 2>&1 ||
+		fail "merging the bounced channels: $(cat "$tmp/merge.log")"
 
 	step resave RESAVE "$HERE/state_resave.lua" "$tmp/session" reopened "$tmp/resave.status"
 	program=$("$PY" "$COMMON/song_tools.py" ardour-chunk "$tmp/session/reopened.ardour" "$tmp/reopened.fxb") ||
@@ -136,7 +136,7 @@ state)
 			fail "k77s render: $(tail -3 "$tmp/k77s.log")"
 	done
 	same "$tmp/ardour.wav" "$tmp/k77s-edited.wav" "reopened session vs k77s with the edited bank"
-	if "$PY" "$COMMON/lmms/wavtool.py" cmp "$tmp/ardour.wav" "$tmp/k77s-fresh.wav" >/dev/null; then
+	if "$PY" "$COMMON/wavtool.py" cmp "$tmp/ardour.wav" "$tmp/k77s-fresh.wav" >/dev/null; then
 		fail "the reopened session sounds like a fresh instance"
 	fi
 	say "ok" ;;

@@ -11,7 +11,6 @@
 # ARDOUR_RENDER_TAIL seconds, default 2).
 #
 # Environment knobs:
-#   ARDOUR_RENDER_FORMAT   float (default) | 16 | 24 | 32   WAV sample format (no dither)
 #   ARDOUR_RENDER_PROGRAM  N      select the plug-in's VST program N before rendering
 #   ARDOUR_RENDER_TIMING   sample (default): each event at frame floor(t*44100+0.5) of its true
 #                          time t, session tempo 1378.125 bpm (1 Ardour tick = 1 sample);
@@ -24,10 +23,11 @@
 # Steps: scan.sh (ardour-vst-scanner, as Ardour does) -> smf_prep.py ->
 # build.lua -> session_patch.py -> bounce.lua (Ardour's "bounce with
 # processing" of the track: instrument + fader at 0 dB, before the panner;
-# one mono file per channel) -> wav_merge.py. Ardour's exporter is not used:
+# one mono file per channel) -> wavtool.py merge (32-bit float WAV). Ardour's exporter is not used:
 # Ardour 7.3 corrupts its heap in some exports.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
+WAVTOOL=$(dirname "$HERE")/wavtool.py
 ARDOUR_LIB=${ARDOUR_LIB:-/usr/lib/ardour7}
 LUA=${ARDOUR_LUA:-/usr/bin/ardour7-lua}
 PY=$(command -v python3 || echo /usr/bin/python3)
@@ -57,11 +57,6 @@ case $out in /*) ;; *) out=$PWD/$out ;; esac
 if [ -n "$secs" ]; then
 	awk -v s="$secs" 'BEGIN { exit !(s + 0 > 0) }' || fail "seconds must be a positive number, not '$secs'"
 fi
-FORMAT=${ARDOUR_RENDER_FORMAT:-float}
-case $FORMAT in
-	float) sf=SF_Float ;; 16) sf=SF_16 ;; 24) sf=SF_24 ;; 32) sf=SF_32 ;;
-	*) fail "ARDOUR_RENDER_FORMAT must be float, 16, 24 or 32" ;;
-esac
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/ardour-render.XXXXXX") || fail "mktemp failed"
 if [ "${ARDOUR_RENDER_KEEP:-0}" = 1 ]; then
@@ -73,7 +68,7 @@ rm -f "$out"
 
 # Throw-away HOME and XDG folders: Ardour's config and its plug-in cache live in $tmp.
 mkdir -p "$tmp/home" "$tmp/config" "$tmp/cache" "$tmp/data" "$tmp/out"
-ENV=(env HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data"
+ENV=(env ARDOUR_STEPS="$HERE" HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data"
 	LXVST_PATH="$(dirname "$plug")")
 
 # 1. Ardour only loads VST2 plug-ins that its scanner has cached (a headless
@@ -156,7 +151,7 @@ while :; do
 			[ "$VERBOSE" = 1 ] && show_log "$tmp/render.log"
 			[ $rc = 0 ] || say "note: ardour7-lua exited with rc=$rc after the bounce had finished"
 			mapfile -t chfiles < <(tail -n +2 "$tmp/render.status")
-			"$PY" "$HERE/wav_merge.py" "$tmp/out/render.wav" "$FORMAT" "${chfiles[@]}" >"$tmp/merge.log" 2>&1 \
+			"$PY" "$WAVTOOL" merge "$tmp/out/render.wav" "${chfiles[@]}" >"$tmp/merge.log" 2>&1 \
 				|| fail "merging Ardour's bounced channel files failed: $(cat "$tmp/merge.log")"
 			break
 		fi
@@ -172,13 +167,13 @@ grep -E '^(region|playback buffer|instrument|program|bounced):' "$tmp/render.log
 
 wav=$tmp/out/render.wav
 [ -s "$wav" ] || fail "Ardour reported success but wrote no $wav"
-info=$("$PY" "$HERE/wav_check.py" "$wav" --max 12 2>&1)
-wrote=$(echo "$info" | sed -n 's/^wav: \([0-9]*\) frames.*/\1/p')
+info=$("$PY" "$WAVTOOL" info "$wav" 2>&1)
+wrote=$(echo "$info" | sed -n 's/^frames=\([0-9]*\) .*/\1/p')
 [ -n "$wrote" ] || fail "cannot read the rendered WAV: $info"
-while IFS= read -r line; do say "$line"; done <<<"$info"
+say "wav: $info"
 [ "$wrote" = "$frames" ] || fail "asked Ardour for $frames frames, it wrote $wrote"
 mv -f "$wav" "$out" || fail "cannot move the WAV to $out"
-case $info in *"peak 0.000000"*) say "warning: the rendered audio is silent" ;; esac
-case $info in *" 2 ch,"*) ;; *) say "warning: the WAV is not stereo: it has one channel per output of the instrument" ;; esac
+case $info in *"peak=0.000000"*) say "warning: the rendered audio is silent" ;; esac
+case $info in *" ch=2 "*) ;; *) say "warning: the WAV is not stereo: it has one channel per output of the instrument" ;; esac
 say "ok $wrote frames"
 exit 0

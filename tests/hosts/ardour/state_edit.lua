@@ -8,17 +8,11 @@
 -- program 3 is edited last, so it is current at the save. Then
 -- Session:save_state and close. STATUS_FILE: "EDIT-OK" or "EDIT-FAIL <reason>".
 
+dofile (os.getenv ("ARDOUR_STEPS") .. "/step.lua")
+
 local dir, status = arg[1], arg[2]
 local current = 3
 
-function report (line)
-	print (line)
-	io.stdout:flush ()
-	if status then
-		local f = io.open (status, "w")
-		if f then f:write (line .. "\n"); f:close () end
-	end
-end
 
 function edits_for (k)
 	if k == 3 then return { { 0, 0.5 }, { 13, 0.2 } } end
@@ -54,15 +48,4 @@ function run ()
 	return nil
 end
 
-local ok, err = pcall (run)
-if not ok then
-	report ("EDIT-FAIL lua error: " .. tostring (err))
-elseif err then
-	report ("EDIT-FAIL " .. err)
-else
-	report ("EDIT-OK")
-end
--- drop Lua references to session objects before the session goes (see build.lua)
-collectgarbage ()
-collectgarbage ()
-if Session then close_session () end
+run_step ("EDIT", status, run)

@@ -6,16 +6,10 @@
 -- chunk's program attribute, its current program.
 -- STATUS_FILE: "RESAVE-OK" or "RESAVE-FAIL <reason>".
 
+dofile (os.getenv ("ARDOUR_STEPS") .. "/step.lua")
+
 local dir, snapshot, status = arg[1], arg[2], arg[3]
 
-function report (line)
-	print (line)
-	io.stdout:flush ()
-	if status then
-		local f = io.open (status, "w")
-		if f then f:write (line .. "\n"); f:close () end
-	end
-end
 
 function run ()
 	if not (dir and snapshot and status) then return "usage: state_resave.lua DIR SNAPSHOT STATUS" end
@@ -26,14 +20,4 @@ function run ()
 	return nil
 end
 
-local ok, err = pcall (run)
-if not ok then
-	report ("RESAVE-FAIL lua error: " .. tostring (err))
-elseif err then
-	report ("RESAVE-FAIL " .. err)
-else
-	report ("RESAVE-OK")
-end
-collectgarbage ()
-collectgarbage ()
-if Session then close_session () end
+run_step ("RESAVE", status, run)

@@ -48,7 +48,7 @@ k77s_render() {
 	shift
 	"$k77s" render "$TMP/as_lmms.mid" -o "$TMP/full.wav" --plugin "$native" "$@" --format float --fixed-blocks \
 		--block 256 --rate $RATE --tail 2 >"$TMP/k77s.log" 2>&1 || fail "k77s render: $(tail -2 "$TMP/k77s.log")"
-	"$PY" "$HERE/wavtool.py" trim "$TMP/full.wav" "$out" "$END_FRAME" >/dev/null || fail "trim"
+	"$PY" "$COMMON/wavtool.py" trim "$TMP/full.wav" "$out" "$END_FRAME" >/dev/null || fail "trim"
 }
 
 # lmms_render PROJECT.mmp OUT.wav
@@ -60,15 +60,15 @@ lmms_render() {
 	[ -z "$problems" ] || { echo "$problems" | sed "s/^/$TAG: log: /"; fail "LMMS or the plug-in reported a fault"; }
 	[ $rc = 0 ] || fail "lmms -r exited with $rc: $(tail -3 "$TMP/r.log")"
 	grep -q "unique ID:" "$TMP/r.log" || fail "VeSTige did not load the plug-in"
-	"$PY" "$HERE/wavtool.py" trim "$TMP/r.wav" "$2" "$END_FRAME" >/dev/null || fail "LMMS wrote no WAV"
+	"$PY" "$COMMON/wavtool.py" trim "$TMP/r.wav" "$2" "$END_FRAME" >/dev/null || fail "LMMS wrote no WAV"
 }
 
 # same: A.wav B.wav WHAT
 same() {
 	local result
-	result=$("$PY" "$HERE/wavtool.py" cmp "$1" "$2") || fail "$3: $result"
+	result=$("$PY" "$COMMON/wavtool.py" cmp "$1" "$2") || fail "$3: $result"
 	say "$3: $result"
-	"$PY" "$HERE/wavtool.py" info "$1" | grep -q 'peak=0\.0[0-9]*$' && fail "$3: the render is (nearly) silent"
+	"$PY" "$COMMON/wavtool.py" info "$1" | grep -q 'peak=0\.0[0-9]*$' && fail "$3: the render is (nearly) silent"
 	return 0
 }
 
@@ -91,7 +91,7 @@ chunk)
 	k77s_render "$TMP/k77s-edited.wav" --bank "$TMP/edited.fxb"
 	k77s_render "$TMP/k77s-fresh.wav"
 	same "$TMP/lmms.wav" "$TMP/k77s-edited.wav" "project with the bank chunk vs k77s with the bank"
-	if "$PY" "$HERE/wavtool.py" cmp "$TMP/lmms.wav" "$TMP/k77s-fresh.wav" >/dev/null; then
+	if "$PY" "$COMMON/wavtool.py" cmp "$TMP/lmms.wav" "$TMP/k77s-fresh.wav" >/dev/null; then
 		fail "the project sounds like a fresh instance"
 	fi ;;
 *) fail "unknown test '$mode'" ;;
