@@ -1,7 +1,6 @@
 // The state chunk: the whole bank as a regular bank file, or the current
 // program as a program file. Values travel bit for bit, monitors included,
 // so a saved song comes back exactly as it was left.
-#include <cmath>
 #include <new>
 
 #include "params/bank_file.h"
@@ -14,12 +13,10 @@ constexpr int32_t kBankFormatWithCurrentProgram = 2;
 bool fitsThisInstrument(const k77s::FxBank &saved, int32_t uniqueId, size_t programCount)
 {
     if (saved.fxId != uniqueId || saved.programs.size() != programCount) return false;
-    for (const k77s::FxProgram &program : saved.programs) {
+    // Any float goes, as setParameter stores any float: a state the
+    // instrument was in must always come back.
+    for (const k77s::FxProgram &program : saved.programs)
         if (program.params.size() != kNumParams) return false;
-        // A non-finite value is damage, never something the instrument stored.
-        for (float value : program.params)
-            if (!std::isfinite(value)) return false;
-    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -76,6 +77,21 @@ TEST_F(PluginTest, RandomBanksRoundTripByteForByte)
             EXPECT_EQ(programName(host, program), bank.programs[size_t(program)].name);
         EXPECT_EQ(getChunk(host, 1), k77s::fxProgramBytes(bank.fxId, 1, current));
     }
+}
+
+// Whatever a host stored through setParameter, even values that are not
+// numbers, comes back from the song exactly.
+TEST_F(PluginTest, EveryStoredValueTravels)
+{
+    const float stored[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -3.5f,
+                            1e30f, std::numeric_limits<float>::denorm_min()};
+    host.dispatch(effSetProgram, 0, 2);
+    for (int index = 0; index < 5; ++index)
+        host.setParameter(index, stored[index]);
+    const Bytes song = getChunk(host, 0);
+    testhost::TestHost reopened;
+    ASSERT_EQ(setChunk(reopened, 0, song), 1);
+    EXPECT_EQ(getChunk(reopened, 0), song);
 }
 
 TEST_F(PluginTest, ProgramChunkReplacesOnlyTheCurrentProgram)
@@ -178,8 +194,6 @@ TEST_P(BadChunkTest, IsRefusedAndChangesNothing)
     EXPECT_EQ(getChunk(host, 0), before);
 }
 
-const size_t kLastValueAt = kBankChunkBytes - 4;
-
 INSTANTIATE_TEST_SUITE_P(
     Damage, BadChunkTest,
     ::testing::Values(
@@ -203,17 +217,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadChunk{"ParameterCount99", 0, [](Bytes &b) { putBe32(b, kFirstProgramAt + 24, 99); }},
         BadChunk{"WrongBankSizeField", 0, [](Bytes &b) { putBe32(b, 4, 1000); }},
         BadChunk{"WrongProgramSizeField", 0, [](Bytes &b) { putBe32(b, kFirstProgramAt + 4, 1000); }},
-        BadChunk{"NotANumber", 0, [](Bytes &b) { putBe32(b, kLastValueAt, 0x7FC00000); }},
-        BadChunk{"Infinity", 0, [](Bytes &b) { putBe32(b, kFirstProgramAt + 56, 0x7F800000); }},
         BadChunk{
             "ProgramAsBank", 0,
             [](Bytes &b) { b = k77s::fxProgramBytes(fourCharCode('C', 'K', '7', '7'), 1, randomBank(2).programs[0]); }},
         BadChunk{"BankAsProgram", 1, [](Bytes &b) { b = k77s::fxBankBytes(randomBank(2)); }},
         BadChunk{"ProgramTrailingGarbage", 1, [](Bytes &b) { b.push_back(0); }},
         BadChunk{"ProgramShort", 1, [](Bytes &b) { b.pop_back(); }},
-        BadChunk{"ProgramOtherPlugin", 1, [](Bytes &b) { b[19] = 'X'; }},
-        BadChunk{"ProgramNotANumber", 1, [](Bytes &b) { putBe32(b, 56, 0xFFC00000); }},
-        BadChunk{"IndexTwo", 2, [](Bytes &) {}}),
+        BadChunk{"ProgramOtherPlugin", 1, [](Bytes &b) { b[19] = 'X'; }}, BadChunk{"IndexTwo", 2, [](Bytes &) {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PluginTest, NullOrNegativeChunkIsRefused)
