@@ -16,13 +16,11 @@
       the session's program attribute.
 """
 import base64
-import os
 import struct
 import sys
 import xml.etree.ElementTree as ET
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'lmms'))
-from mid2mmp import vlq  # noqa: E402
+from smf import vlq
 
 # The edits a musician makes per key-class program: (index, value). Program 3
 # gets another waveform (no noise: its random steps would differ between hosts).

@@ -39,13 +39,11 @@ plug=$(cd "$(dirname "$plug")" && pwd)/$(basename "$plug")
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/ardour-test.XXXXXX") || fail "mktemp"
 trap 'rm -rf "$tmp"' EXIT
 
-# same: A.wav B.wav WHAT: the two renders are equal sample for sample, and not silent
+# same: A.wav B.wav WHAT: the two renders are equal sample for sample, and audible
 same() {
 	local result
-	result=$("$PY" "$COMMON/wavtool.py" cmp "$1" "$2") || fail "$3: $result"
+	result=$("$PY" "$COMMON/wavtool.py" cmp "$1" "$2" --audible) || fail "$3: $result"
 	say "$3: $result"
-	"$PY" "$COMMON/wavtool.py" info "$1" | grep -q 'peak=0\.0[0-9]*$' && fail "$3: the render is (nearly) silent"
-	return 0
 }
 
 case $mode in

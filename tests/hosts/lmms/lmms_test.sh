@@ -63,13 +63,11 @@ lmms_render() {
 	"$PY" "$COMMON/wavtool.py" trim "$TMP/r.wav" "$2" "$END_FRAME" >/dev/null || fail "LMMS wrote no WAV"
 }
 
-# same: A.wav B.wav WHAT
+# same: A.wav B.wav WHAT: the two renders are equal sample for sample, and audible
 same() {
 	local result
-	result=$("$PY" "$COMMON/wavtool.py" cmp "$1" "$2") || fail "$3: $result"
+	result=$("$PY" "$COMMON/wavtool.py" cmp "$1" "$2" --audible) || fail "$3: $result"
 	say "$3: $result"
-	"$PY" "$COMMON/wavtool.py" info "$1" | grep -q 'peak=0\.0[0-9]*$' && fail "$3: the render is (nearly) silent"
-	return 0
 }
 
 start_xvfb
