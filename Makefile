@@ -54,9 +54,10 @@ test: build asan tsan wine-prefix
 
 demo: native
 	$(ROOT)/dist/linux-x86_64/k77s render $(BUILD)/linux/demo/demo-song.mid \
-	  --bank $(BUILD)/linux/demo/factory.fxb -o $(BUILD)/demo.wav
+	  --bank $(BUILD)/linux/demo/factory.fxb --parts $(ROOT)/examples/demo-parts.toml \
+	  --stems $(BUILD)/demo-stems -o $(BUILD)/demo.wav
 	$(ROOT)/dist/linux-x86_64/k77s shot -o $(BUILD)/editor.png --bank $(BUILD)/linux/demo/factory.fxb
-	@echo "demo: the song is in $(BUILD)/demo.wav, the editor picture in $(BUILD)/editor.png"
+	@echo "demo: the song is in $(BUILD)/demo.wav, its parts in $(BUILD)/demo-stems/, the editor picture in $(BUILD)/editor.png"
 
 # PNG previews of the editor's bitmaps, for review by eye.
 art-preview: native

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <set>
-#include <toml++/toml.h>
 
 #include "tools/k77s_parameters.h"
 #include "tools/lower_case.h"
+#include "tools/toml_reading.h"
 #include "tools/tool_error.h"
 
 namespace k77s {
@@ -119,26 +119,6 @@ bool isFresh(const FxProgram &program)
     return true;
 }
 
-std::string placeOf(const toml::node &node, const std::string &fileName)
-{
-    const toml::source_region &source = node.source();
-    if (source.begin.line == 0) return fileName;
-    return fileName + ":" + std::to_string(source.begin.line);
-}
-
-float numberOf(const toml::node &node, const std::string &what, const std::string &place)
-{
-    if (auto integer = node.as_integer()) return float(integer->get());
-    if (auto real = node.as_floating_point()) return float(real->get());
-    throw ToolError(place, what + " is not a number");
-}
-
-int64_t integerOf(const toml::node &node, const std::string &what, const std::string &place)
-{
-    if (auto integer = node.as_integer()) return integer->get();
-    throw ToolError(place, what + " is not a whole number");
-}
-
 void readList(const toml::node &node, const std::string &key, int first, int count, std::vector<float> &params,
               const std::string &where, const std::string &fileName)
 {
@@ -240,14 +220,7 @@ std::string bankToText(const FxBank &bank, bool programFile, const std::string &
 
 BankText bankFromText(const std::string &text, const std::string &fileName)
 {
-    toml::table root;
-    try {
-        root = toml::parse(text, fileName);
-    } catch (const toml::parse_error &error) {
-        const toml::source_position &at = error.source().begin;
-        throw ToolError(fileName + ":" + std::to_string(at.line) + ":" + std::to_string(at.column),
-                        std::string(error.description()));
-    }
+    toml::table root = parseToml(text, fileName);
     BankText result;
     FxBank &bank = result.bank;
     bank.fxId = fourCharValue(kK77sId);

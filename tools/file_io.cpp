@@ -16,14 +16,35 @@ namespace k77s {
 
 namespace {
 
-// One pending output at a time is enough for this tool; the signal handler
-// may only touch this plain buffer.
-char pendingTempForSignal[4096];
-std::atomic<bool> pendingTempSet{false};
+// A render writes the mix and a stem per part at once; the signal handler
+// may only touch these plain buffers. A slot is claimed with its flag and
+// filled before it is published.
+constexpr int kPendingSlots = 40;
+char pendingTempForSignal[kPendingSlots][4096];
+std::atomic<int> pendingSlotState[kPendingSlots]; // 0 free, 1 being filled, 2 set
+
+int claimSignalSlot(const std::string &tempPath)
+{
+    if (tempPath.size() >= sizeof pendingTempForSignal[0]) return -1;
+    for (int slot = 0; slot < kPendingSlots; ++slot) {
+        int expected = 0;
+        if (!pendingSlotState[slot].compare_exchange_strong(expected, 1)) continue;
+        std::memcpy(pendingTempForSignal[slot], tempPath.c_str(), tempPath.size() + 1);
+        pendingSlotState[slot].store(2);
+        return slot;
+    }
+    return -1;
+}
+
+void releaseSignalSlot(int slot)
+{
+    if (slot >= 0) pendingSlotState[slot].store(0);
+}
 
 void onSignal(int signalNumber)
 {
-    if (pendingTempSet.load()) unlink(pendingTempForSignal);
+    for (int slot = 0; slot < kPendingSlots; ++slot)
+        if (pendingSlotState[slot].load() == 2) unlink(pendingTempForSignal[slot]);
     _exit(128 + signalNumber);
 }
 
@@ -67,17 +88,14 @@ PendingOutput::PendingOutput(const std::string &target) : targetPath(target)
     if (fileDescriptor < 0) throw ToolError(target, std::string("cannot create: ") + std::strerror(errno));
     tempPath = name.data();
     fchmod(fileDescriptor, 0644);
-    if (tempPath.size() < sizeof(pendingTempForSignal)) {
-        std::memcpy(pendingTempForSignal, tempPath.c_str(), tempPath.size() + 1);
-        pendingTempSet.store(true);
-    }
+    signalSlot = claimSignalSlot(tempPath);
 }
 
 PendingOutput::~PendingOutput()
 {
     if (fileDescriptor >= 0) close(fileDescriptor);
     if (!committed) unlink(tempPath.c_str());
-    pendingTempSet.store(false);
+    releaseSignalSlot(signalSlot);
 }
 
 int PendingOutput::releaseFd()
@@ -108,7 +126,8 @@ void PendingOutput::commit()
     if (rename(tempPath.c_str(), targetPath.c_str()) != 0)
         throw ToolError(targetPath, std::string("cannot write: ") + std::strerror(errno));
     committed = true;
-    pendingTempSet.store(false);
+    releaseSignalSlot(signalSlot);
+    signalSlot = -1;
 }
 
 void removePendingOutputsOnSignals()

@@ -29,6 +29,7 @@ private:
     std::string tempPath;
     int fileDescriptor = -1;
     bool committed = false;
+    int signalSlot = -1; // where the signal handler finds the temporary file
 };
 
 // Removes pending temporary files and exits when the user interrupts.

@@ -97,8 +97,17 @@ int dataBytesFor(uint8_t status)
     }
 }
 
+// A name as the file holds it, cut short and with control bytes dropped.
+std::string trackNameText(const uint8_t *bytes, size_t length)
+{
+    std::string name;
+    for (size_t i = 0; i < length && name.size() < 64; ++i)
+        if (bytes[i] >= 0x20 && bytes[i] != 0x7F) name.push_back(char(bytes[i]));
+    return name;
+}
+
 void readTrack(Cursor &file, size_t trackLength, uint32_t trackIndex, std::vector<TrackEvent> &events,
-               std::vector<TrackTempo> &tempos, uint64_t &endTick, const std::string &fileName)
+               std::vector<TrackTempo> &tempos, uint64_t &endTick, std::string &trackName, const std::string &fileName)
 {
     Cursor track(file.here(), trackLength, fileName);
     size_t trackStart = file.position();
@@ -131,6 +140,7 @@ void readTrack(Cursor &file, size_t trackLength, uint32_t trackIndex, std::vecto
                 if (micros == 0) failAt("tempo of zero microseconds per quarter note");
                 tempos.push_back({{tick, micros}, trackIndex, order++});
             }
+            if (type == 0x03 && trackName.empty()) trackName = trackNameText(track.here(), length);
             track.skip(length, "meta event");
             if (type == 0x2F) {
                 endTick = std::max(endTick, tick);
@@ -156,6 +166,7 @@ void readTrack(Cursor &file, size_t trackLength, uint32_t trackIndex, std::vecto
             message.bytes[1 + i] = value;
         }
         message.length = uint8_t(1 + dataCount);
+        message.track = uint16_t(trackIndex);
         events.push_back({message, trackIndex, order++});
         endTick = std::max(endTick, tick);
     }
@@ -208,7 +219,8 @@ MidiSong parseMidi(const uint8_t *data, size_t size, const std::string &fileName
         uint32_t length = file.be32("chunk header");
         if (length > file.remaining()) file.fail("truncated chunk");
         if (id == 0x4D54726B) { // "MTrk"
-            readTrack(file, length, tracksRead, events, tempos, song.endTick, fileName);
+            song.trackNames.emplace_back();
+            readTrack(file, length, tracksRead, events, tempos, song.endTick, song.trackNames.back(), fileName);
             ++tracksRead;
         }
         file.skip(length, "chunk"); // unknown chunks are skipped, as the format asks

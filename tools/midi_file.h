@@ -14,6 +14,7 @@ struct MidiMessage {
     uint64_t tick = 0;
     uint8_t bytes[3] = {0, 0, 0}; // the bytes past length stay 0
     uint8_t length = 0;           // 2 or 3
+    uint16_t track = 0;           // the track it came from, 0-based
 };
 
 struct TempoChange {
@@ -32,8 +33,9 @@ struct MidiSong {
     uint32_t smpteSecondDivisor = 1;
     // Sorted by tick; within a tick note ons come last, otherwise track then file order.
     std::vector<MidiMessage> messages;
-    std::vector<TempoChange> tempos; // sorted by tick; the last at a tick wins
-    uint64_t endTick = 0;            // latest end of track
+    std::vector<TempoChange> tempos;     // sorted by tick; the last at a tick wins
+    std::vector<std::string> trackNames; // per track; empty where a track has no name
+    uint64_t endTick = 0;                // latest end of track
 };
 
 // Longest song accepted, in ticks; beyond it the file is taken as damaged.

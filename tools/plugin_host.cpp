@@ -1,8 +1,10 @@
 #include "tools/plugin_host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
+#include <mutex>
 
 #include "tools/tool_error.h"
 
@@ -39,40 +41,66 @@ enum TimeInfoFlags : VstInt32 {
 constexpr VstIntPtr kHostVstVersion = 2400;
 constexpr VstIntPtr kProcessLevelOffline = 4;
 
-// The callback has no user pointer, and a plug-in calls it before its
-// effect record exists, so the one instance this tool drives is found here.
+} // namespace
+
+// What the host keeps for one instance: the numbers it answers with.
 struct HostState {
     float sampleRate = 44100.0f;
     int32_t blockSize = 512;
     const Transport *transport = nullptr;
     HostTimeInfo timeInfo{};
 };
-HostState hostState;
 
-VstIntPtr VSTCALLBACK hostCallback(AEffect *, VstInt32 opcode, VstInt32, VstIntPtr, void *ptr, float)
+namespace {
+
+// The callback has no user pointer, so it finds the instance that calls by
+// its effect record. Before the record exists (inside the entry point) the
+// caller is the instance being created on this thread.
+std::mutex instancesLock;
+std::vector<std::pair<const AEffect *, HostState *>> instances;
+thread_local HostState *instanceBeingCreated = nullptr;
+
+HostState *hostStateOf(const AEffect *effect)
+{
+    {
+        std::lock_guard<std::mutex> hold(instancesLock);
+        for (const auto &[record, state] : instances)
+            if (record == effect) return state;
+    }
+    return instanceBeingCreated;
+}
+
+// The answers that depend on the instance asking.
+VstIntPtr answerForInstance(HostState *hostState, VstInt32 opcode)
+{
+    if (!hostState) return 0;
+    if (opcode == audioMasterGetSampleRate) return VstIntPtr(std::lround(hostState->sampleRate));
+    if (opcode == audioMasterGetBlockSize) return hostState->blockSize;
+    HostTimeInfo &info = hostState->timeInfo;
+    info = HostTimeInfo{};
+    const Transport *transport = hostState->transport;
+    info.sampleRate = hostState->sampleRate;
+    info.timeSigNumerator = 4;
+    info.timeSigDenominator = 4;
+    info.flags = kTransportPlaying | kTimeSignatureValid;
+    if (transport) {
+        info.samplePos = transport->samplePosition;
+        info.ppqPos = transport->quarterPosition;
+        info.tempo = transport->tempo;
+        info.flags |= kPpqPositionValid | kTempoValid;
+    }
+    return reinterpret_cast<VstIntPtr>(&info);
+}
+
+VstIntPtr VSTCALLBACK hostCallback(AEffect *effect, VstInt32 opcode, VstInt32, VstIntPtr, void *ptr, float)
 {
     switch (opcode) {
     case audioMasterVersion: return kHostVstVersion;
-    case audioMasterGetSampleRate: return VstIntPtr(std::lround(hostState.sampleRate));
-    case audioMasterGetBlockSize: return hostState.blockSize;
+    case audioMasterGetSampleRate:
+    case audioMasterGetBlockSize:
+    case audioMasterGetTime: return answerForInstance(hostStateOf(effect), opcode);
     case audioMasterGetCurrentProcessLevel: return kProcessLevelOffline;
     case audioMasterWantMidi: return 1;
-    case audioMasterGetTime: {
-        HostTimeInfo &info = hostState.timeInfo;
-        info = HostTimeInfo{};
-        const Transport *transport = hostState.transport;
-        info.sampleRate = hostState.sampleRate;
-        info.timeSigNumerator = 4;
-        info.timeSigDenominator = 4;
-        info.flags = kTransportPlaying | kTimeSignatureValid;
-        if (transport) {
-            info.samplePos = transport->samplePosition;
-            info.ppqPos = transport->quarterPosition;
-            info.tempo = transport->tempo;
-            info.flags |= kPpqPositionValid | kTempoValid;
-        }
-        return reinterpret_cast<VstIntPtr>(&info);
-    }
     case audioMasterGetVendorString:
         if (ptr) std::strcpy(static_cast<char *>(ptr), "Lantern Works");
         return ptr ? 1 : 0;
@@ -98,11 +126,12 @@ std::string bounded(const char *text, size_t bound)
 
 } // namespace
 
-Plugin::Plugin(const std::string &path, float sampleRate, int32_t blockSize) : filePath(path)
+Plugin::Plugin(const std::string &path, float sampleRate, int32_t blockSize)
+    : filePath(path), hostState(std::make_unique<HostState>())
 {
-    hostState.sampleRate = sampleRate;
-    hostState.blockSize = blockSize;
-    hostState.transport = &transport;
+    hostState->sampleRate = sampleRate;
+    hostState->blockSize = blockSize;
+    hostState->transport = &transport;
     // A path without a slash would be searched for in the system folders.
     std::string loadPath = path.find('/') == std::string::npos ? "./" + path : path;
     library = dlopen(loadPath.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -115,7 +144,9 @@ Plugin::Plugin(const std::string &path, float sampleRate, int32_t blockSize) : f
         dlclose(library);
         throw ToolError(path, "not a VST 2.4 plug-in (no VSTPluginMain entry point)");
     }
+    instanceBeingCreated = hostState.get();
     record = entry(hostCallback);
+    instanceBeingCreated = nullptr;
     if (!record) {
         dlclose(library);
         throw ToolError(path, "the plug-in returned no effect");
@@ -144,6 +175,10 @@ Plugin::Plugin(const std::string &path, float sampleRate, int32_t blockSize) : f
         dlclose(library);
         throw ToolError(path, problem);
     }
+    {
+        std::lock_guard<std::mutex> hold(instancesLock);
+        instances.emplace_back(record, hostState.get());
+    }
     inputBuffers.assign(size_t(record->numInputs), std::vector<float>(size_t(blockSize), 0.0f));
     for (auto &buffer : inputBuffers)
         inputPointers.push_back(buffer.data());
@@ -163,6 +198,14 @@ void Plugin::close()
 {
     if (record) {
         if (resumed) suspend();
+        {
+            // Unlisted before the record is freed, so that a new instance
+            // given the same address is never taken for this one.
+            std::lock_guard<std::mutex> hold(instancesLock);
+            instances.erase(std::remove_if(instances.begin(), instances.end(),
+                                           [&](const auto &entry) { return entry.second == hostState.get(); }),
+                            instances.end());
+        }
         dispatch(effClose);
         record = nullptr;
     }
@@ -170,7 +213,6 @@ void Plugin::close()
         dlclose(library);
         library = nullptr;
     }
-    if (hostState.transport == &transport) hostState.transport = nullptr;
 }
 
 VstIntPtr Plugin::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void *ptr, float opt)

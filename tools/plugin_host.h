@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct Transport {
     double tempo = 120;
 };
 
+struct HostState;
+
+// One instance of the plug-in file; several may live side by side, each
+// used by one thread at a time.
 class Plugin {
 public:
     // Loads the file, creates an instance and opens it at the given rate
@@ -58,6 +63,7 @@ private:
     void close();
 
     std::string filePath;
+    std::unique_ptr<HostState> hostState;
     void *library = nullptr;
     AEffect *record = nullptr;
     bool resumed = false;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "tools/midi_file.h"
 #include "tools/plugin_host.h"
@@ -32,6 +33,38 @@ using ProgressReport = std::function<void(uint64_t framesDone, uint64_t framesTo
 
 // Frames the song occupies, its tail included.
 uint64_t renderLength(const MidiSong &song, const TempoMap &tempo, const RenderSettings &settings);
+
+// Plays a song through a plug-in one block at a time, so that several
+// plug-ins can play side by side. The blocks are the same however the
+// playing is paced.
+class SongPlayer {
+public:
+    SongPlayer(Plugin &plugin, const MidiSong &song, const RenderSettings &settings);
+    ~SongPlayer();
+    SongPlayer(const SongPlayer &) = delete;
+    SongPlayer &operator=(const SongPlayer &) = delete;
+
+    uint64_t totalFrames() const { return total; }
+    uint64_t framesDone() const { return position; }
+    bool finished() const { return position >= total; }
+    int channelCount() const { return int(outputs.size()); }
+
+    // Renders the next block (nothing once finished) and hands it to the sink.
+    void playBlock(const AudioSink &sink);
+
+private:
+    Plugin &plugin;
+    const MidiSong &song;
+    RenderSettings settings;
+    TempoMap tempo;
+    uint64_t total;
+    std::vector<uint64_t> frames; // the frame of each message
+    std::vector<std::vector<float>> buffers;
+    std::vector<float *> outputs;
+    std::vector<VstMidiEvent> events;
+    uint64_t position = 0;
+    size_t next = 0; // the first message not yet handed over
+};
 
 void renderSong(Plugin &plugin, const MidiSong &song, const RenderSettings &settings, const AudioSink &sink,
                 const ProgressReport &progress = nullptr);

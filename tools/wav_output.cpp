@@ -34,6 +34,9 @@ WavOutput::WavOutput(const std::string &path, uint32_t sampleRate, int channels,
                                                                    : SF_FORMAT_FLOAT);
     file = sf_open_fd(pending.releaseFd(), SFM_WRITE, &info, SF_TRUE);
     if (!file) throw ToolError(path, std::string("cannot write WAV: ") + sf_strerror(nullptr));
+    // The peak chunk of float files carries the time of writing: without it
+    // the same song gives the same bytes every time.
+    sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     // Integer files saturate instead of wrapping around when the mix goes over full scale.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);

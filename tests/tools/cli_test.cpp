@@ -31,6 +31,13 @@ public:
         tooltest::writeText(dir.path("click.toml"), "plugin = \"Tclk\"\nprograms = 4\n");
         tooltest::writeText(dir.path("notaplugin.so"), "just text");
         tooltest::writeText(dir.path("existing.wav"), "keep me");
+        tooltest::writeText(dir.path("silent.toml"), "[[part]]\nchannel = 1\n[[part]]\nchannel = 5\n");
+        tooltest::writeText(dir.path("nobank.toml"), "[[part]]\nchannel = 1\nbank = \"nosuch.fxb\"\n");
+        tooltest::writeText(dir.path("gain.toml"), "[[part]]\nchannel = 1\ngain = \"loud\"\n");
+        tooltest::writeText(dir.path("pan.toml"), "[[part]]\nchannel = 1\npan = \"left\"\n");
+        tooltest::writeText(dir.path("wide.toml"), "[[part]]\nchannel = 1\npan = 2\n");
+        tooltest::writeText(dir.path("broken.toml"), "[[part]\nchannel = 1\n");
+        tooltest::writeText(dir.path("partset.toml"), "[[part]]\nchannel = 1\n[part.set]\nWOBBLE = 1\n");
         EXPECT_EQ(runTool({"bank", "build", dir.path("sounds.toml"), "-o", dir.path("bank.fxb")}).exitCode, 0);
         std::vector<uint8_t> bank = tooltest::readFile(dir.path("bank.fxb"));
         bank.resize(1000);
@@ -187,6 +194,56 @@ INSTANTIATE_TEST_SUITE_P(
                  "@out.txt"},
         BadInput{
             "InfoOfNonPlugin", {"info", "--plugin", "@notaplugin.so"}, "@notaplugin.so", "cannot load", "@out.wav"},
+        BadInput{"PartForChannelWithoutNotes",
+                 {"render", "@song.mid", "--parts", "@silent.toml", "--stems", "@stems", "-o", "@out.wav"},
+                 "@silent.toml:3",
+                 "channel 5 carries no notes",
+                 "@stems"},
+        BadInput{"ChannelWithoutNotes",
+                 {"render", "@song.mid", "--channel", "3", "--stems", "@stems", "-o", "@out.wav"},
+                 "@song.mid",
+                 "channel 3 carries no notes",
+                 "@stems"},
+        BadInput{"ChannelOutOfRange",
+                 {"render", "@song.mid", "--channel", "17", "-o", "@out.wav"},
+                 "--channel",
+                 "",
+                 "@out.wav"},
+        BadInput{"PartBankMissing",
+                 {"render", "@song.mid", "--parts", "@nobank.toml", "--stems", "@stems", "-o", "@out.wav"},
+                 "@nosuch.fxb",
+                 "cannot open",
+                 "@stems"},
+        BadInput{"PartGainNotANumber",
+                 {"render", "@song.mid", "--parts", "@gain.toml", "--stems", "@stems", "-o", "@out.wav"},
+                 "@gain.toml:3",
+                 "gain is not a number",
+                 "@stems"},
+        BadInput{"PartPanNotANumber",
+                 {"render", "@song.mid", "--parts", "@pan.toml", "--stems", "@stems", "-o", "@out.wav"},
+                 "@pan.toml:3",
+                 "pan is not a number",
+                 "@stems"},
+        BadInput{"PartPanOutOfRange",
+                 {"render", "@song.mid", "--parts", "@wide.toml", "-o", "@out.wav"},
+                 "@wide.toml:3",
+                 "pan must be between -1 and 1",
+                 "@out.wav"},
+        BadInput{"PartFileDoesNotParse",
+                 {"render", "@song.mid", "--parts", "@broken.toml", "--stems", "@stems", "-o", "@out.wav"},
+                 "@broken.toml:1",
+                 "",
+                 "@stems"},
+        BadInput{"PartFileMissing",
+                 {"render", "@song.mid", "--parts", "@nosuch.toml", "-o", "@out.wav"},
+                 "@nosuch.toml",
+                 "cannot open",
+                 "@out.wav"},
+        BadInput{"PartSetsUnknownParameter",
+                 {"render", "@song.mid", "--parts", "@partset.toml", "--stems", "@stems", "-o", "@out.wav"},
+                 "@partset.toml:1",
+                 "no parameter of that name",
+                 "@stems"},
         BadInput{"UnknownOption", {"render", "@song.mid", "-o", "@out.wav", "--loud"}, "--loud", "", "@out.wav"}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -1,7 +1,8 @@
 // Mutation fuzzing of every reader of outside bytes: MIDI files, bank and
-// program files, bank sheets and song sources. Deterministic (fixed seeds),
+// program files, bank sheets, part files and song sources. Deterministic (fixed seeds),
 // so a failure repeats; run under the address and undefined-behaviour
 // sanitizers by the asan build. Any input must give a result or a ToolError.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "tests/tools/tool_test_support.h"
@@ -9,6 +10,7 @@
 #include "tools/fx_files.h"
 #include "tools/midi_file.h"
 #include "tools/midi_writer.h"
+#include "tools/part_file.h"
 #include "tools/song/song_compiler.h"
 #include "tools/tempo_map.h"
 #include "tools/tool_error.h"
@@ -124,6 +126,7 @@ TEST(Fuzz, MidiReaderNeverMisbehaves)
                 ASSERT_TRUE(m.length == 2 || m.length == 3) << "round " << round;
                 ASSERT_GE(m.bytes[0], 0x80) << "round " << round;
                 ASSERT_LE(m.tick, song.endTick) << "round " << round;
+                ASSERT_LT(m.track, song.trackNames.size()) << "round " << round;
             }
             k77s::TempoMap map(song, 44100);
             (void)map.frameAt(song.endTick);
@@ -163,14 +166,27 @@ TEST(Fuzz, SheetAndSongReadersNeverMisbehave)
 {
     std::vector<uint8_t> sheet = tooltest::readFile(tooltest::examplesPath() + "/factory-bank.toml");
     std::vector<uint8_t> song = tooltest::readFile(tooltest::examplesPath() + "/demo-song.txt");
+    std::vector<uint8_t> parts = tooltest::readFile(tooltest::examplesPath() + "/demo-parts.toml");
     ASSERT_FALSE(sheet.empty());
     ASSERT_FALSE(song.empty());
+    ASSERT_FALSE(parts.empty());
     Mutator mutator(3);
     for (int round = 0; round < 3000; ++round) {
         Bytes input = mutator.mutate(sheet);
         try {
             k77s::BankText text = k77s::bankFromText(std::string(input.begin(), input.end()), "fuzz.toml");
             ASSERT_FALSE(text.bank.programs.empty());
+        } catch (const k77s::ToolError &) {
+        }
+    }
+    for (int round = 0; round < 3000; ++round) {
+        Bytes input = mutator.mutate(parts);
+        try {
+            for (const k77s::PartEntry &part : k77s::parsePartFile(std::string(input.begin(), input.end()), "p.toml")) {
+                ASSERT_TRUE(part.channel >= 1 && part.channel <= 16) << "round " << round;
+                ASSERT_TRUE(part.pan >= -1.0 && part.pan <= 1.0) << "round " << round;
+                ASSERT_TRUE(std::isfinite(part.gainDb)) << "round " << round;
+            }
         } catch (const k77s::ToolError &) {
         }
     }

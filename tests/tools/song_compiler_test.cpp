@@ -52,6 +52,31 @@ TEST(SongCompiler, StepsHoldsAndRests)
     }
 }
 
+TEST(SongCompiler, LinesSideBySideKeepTheirOwnNotesAndChannels)
+{
+    // The lead holds C5 across the bass's steps; the shorter bass line rests
+    // (its note ends) where its steps run out; channels get named tracks.
+    std::vector<uint8_t> midi = k77s::compileSong("track ch2 Bass line\nsound b D2 110\n"
+                                                  "pattern lead\n  C5 - - Eb5\npattern bass ch2\n  b b\n"
+                                                  "play lead + bass\n",
+                                                  "song.txt");
+    k77s::MidiSong song = k77s::parseMidi(midi.data(), midi.size(), "song.mid");
+    std::vector<Event> expected = {{0, 0x90, 72, 100}, {0, 0x91, 38, 110}, {24, 0x91, 38, 0},   {24, 0x91, 38, 110},
+                                   {48, 0x91, 38, 0},  {72, 0x90, 72, 0},  {72, 0x90, 75, 100}, {96, 0x90, 75, 0}};
+    ASSERT_EQ(song.messages.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const k77s::MidiMessage &m = song.messages[i];
+        EXPECT_EQ(m.tick, expected[i].tick) << i;
+        EXPECT_EQ(m.bytes[0], expected[i].status) << i;
+        EXPECT_EQ(m.bytes[1], expected[i].data1) << i;
+        EXPECT_EQ(m.bytes[2], expected[i].data2) << i;
+    }
+    ASSERT_EQ(song.trackNames.size(), 3u); // tempo, channel 1, channel 2
+    EXPECT_EQ(song.trackNames[1], "");
+    EXPECT_EQ(song.trackNames[2], "Bass line");
+    EXPECT_EQ(song.messages[1].track, 2u);
+}
+
 TEST(SongCompiler, TempoChangesWhereTheyAreWritten)
 {
     std::vector<uint8_t> midi =
@@ -83,16 +108,18 @@ TEST_P(SongErrorTest, NamesTheLine)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, SongErrorTest,
-                         ::testing::Values(SourceError{"pattern a\n  C4 snare\nplay a\n", "song.txt:2",
-                                                       "'snare' is neither"},
-                                           SourceError{"play verse\n", "song.txt:1", "no pattern named 'verse'"},
-                                           SourceError{"tempo 1000\n", "song.txt:1", "tempo must be"},
-                                           SourceError{"sound k C#2 200\n", "song.txt:1", "velocity must be"},
-                                           SourceError{"sound k C#2 100 ch17\n", "song.txt:1", "channel must be"},
-                                           SourceError{"  C4\n", "song.txt:1", "steps outside a pattern"},
-                                           SourceError{"pattern a\npattern a\n", "song.txt:2", "defined twice"},
-                                           SourceError{"loop a\n", "song.txt:1", "cannot read 'loop'"},
-                                           SourceError{"# nothing\n", "song.txt", "plays no pattern"}));
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SongErrorTest,
+    ::testing::Values(SourceError{"pattern a\n  C4 snare\nplay a\n", "song.txt:2", "'snare' is neither"},
+                      SourceError{"play verse\n", "song.txt:1", "no pattern named 'verse'"},
+                      SourceError{"tempo 1000\n", "song.txt:1", "tempo must be"},
+                      SourceError{"sound k C#2 200\n", "song.txt:1", "velocity must be"},
+                      SourceError{"sound k C#2 100 ch17\n", "song.txt:1", "channel must be"},
+                      SourceError{"  C4\n", "song.txt:1", "steps outside a pattern"},
+                      SourceError{"pattern a\npattern a\n", "song.txt:2", "defined twice"},
+                      SourceError{"loop a\n", "song.txt:1", "cannot read 'loop'"},
+                      SourceError{"pattern a ch0\n", "song.txt:1", "channel must be"},
+                      SourceError{"pattern a\n  C4\nplay a + + a\n", "song.txt:3", "'+' must stand between patterns"},
+                      SourceError{"# nothing\n", "song.txt", "plays no pattern"}));
 
 } // namespace

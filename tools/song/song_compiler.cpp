@@ -1,5 +1,6 @@
 #include "tools/song/song_compiler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -17,7 +18,7 @@ constexpr uint16_t kTicksPerQuarter = 96;
 struct Sound {
     int note;
     int velocity;
-    int channel;
+    int channel; // -1: the channel of the pattern that plays it
 };
 
 struct Step {
@@ -28,7 +29,16 @@ struct Step {
 };
 
 struct Pattern {
+    int channel = 0;
     std::vector<Step> steps;
+};
+
+// A note on or off as it goes into its channel's track.
+struct NoteEvent {
+    uint64_t tick;
+    bool on;
+    int note;
+    int velocity;
 };
 
 // Words of a line up to a comment: a '#' that starts a word (C#4 is a note).
@@ -59,11 +69,10 @@ public:
         std::istringstream in(source);
         std::string line;
         Pattern *current = nullptr;
-        MidiTrackWriter tempoTrack, noteTrack;
+        MidiTrackWriter tempoTrack;
         uint64_t tick = 0;
         int stepsPerQuarter = 4;
         bool tempoSet = false;
-        Step sounding{Step::rest};
         while (std::getline(in, line)) {
             ++lineNumber;
             std::vector<std::string> w = words(line);
@@ -72,7 +81,7 @@ public:
             if (indented) {
                 if (!current) fail("steps outside a pattern");
                 for (const std::string &token : w)
-                    if (token != "|") current->steps.push_back(step(token));
+                    if (token != "|") current->steps.push_back(step(token, current->channel));
                 continue;
             }
             current = nullptr;
@@ -92,44 +101,108 @@ public:
                 sound.note = noteNumber(w[2]);
                 if (sound.note < 0) fail("'" + w[2] + "' is not a note name");
                 if (!parseInt(w[3], 1, 127, sound.velocity)) fail("velocity must be 1 to 127");
-                if (w.size() == 5) {
-                    if (w[4].rfind("ch", 0) != 0 || !parseInt(w[4].substr(2), 1, 16, sound.channel))
-                        fail("channel must be written ch1 to ch16");
-                    sound.channel -= 1;
-                }
+                sound.channel = w.size() == 5 ? channel(w[4]) : -1;
                 sounds[w[1]] = sound;
-            } else if (keyword == "pattern" && w.size() == 2) {
+            } else if (keyword == "pattern" && (w.size() == 2 || w.size() == 3)) {
                 if (patterns.count(w[1])) fail("pattern '" + w[1] + "' defined twice");
                 current = &patterns[w[1]];
+                if (w.size() == 3) current->channel = channel(w[2]);
+            } else if (keyword == "track" && w.size() >= 3) {
+                std::string name = w[2];
+                for (size_t i = 3; i < w.size(); ++i)
+                    name += " " + w[i];
+                trackNames[channel(w[1])] = name;
             } else if (keyword == "play" && w.size() >= 2) {
                 if (!tempoSet) tempoTrack.tempo(0, 120), tempoSet = true;
-                const uint64_t stepTicks = kTicksPerQuarter / uint64_t(stepsPerQuarter);
-                for (size_t i = 1; i < w.size(); ++i) {
-                    auto found = patterns.find(w[i]);
-                    if (found == patterns.end()) fail("no pattern named '" + w[i] + "'");
-                    for (const Step &s : found->second.steps) {
-                        if (s.kind != Step::hold && sounding.kind == Step::play)
-                            noteTrack.noteOff(tick, sounding.channel, sounding.note), sounding.kind = Step::rest;
-                        if (s.kind == Step::play) {
-                            noteTrack.noteOn(tick, s.channel, s.note, s.velocity);
-                            sounding = s;
-                        }
-                        tick += stepTicks;
-                    }
-                }
+                tick = play(std::vector<std::string>(w.begin() + 1, w.end()), tick,
+                            kTicksPerQuarter / uint64_t(stepsPerQuarter));
             } else {
                 fail("cannot read '" + keyword + "' here");
             }
         }
-        if (sounding.kind == Step::play) noteTrack.noteOff(tick, sounding.channel, sounding.note);
+        for (Step &sounding : soundingPerLine)
+            end(sounding, tick);
         if (tick == 0) throw ToolError(fileName, "the song plays no pattern");
         tempoTrack.endOfTrack(tick);
-        noteTrack.endOfTrack(tick);
-        return midiFileBytes(1, kTicksPerQuarter, {tempoTrack, noteTrack});
+        std::vector<MidiTrackWriter> tracks = {tempoTrack};
+        for (int ch = 0; ch < 16; ++ch) {
+            if (events[ch].empty()) continue;
+            // At one tick a note ends before the next begins.
+            std::stable_sort(events[ch].begin(), events[ch].end(), [](const NoteEvent &a, const NoteEvent &b) {
+                return a.tick != b.tick ? a.tick < b.tick : !a.on && b.on;
+            });
+            MidiTrackWriter track;
+            if (trackNames.count(ch)) track.meta(0, 0x03, trackNames[ch]);
+            for (const NoteEvent &e : events[ch])
+                e.on ? track.noteOn(e.tick, ch, e.note, e.velocity) : track.noteOff(e.tick, ch, e.note);
+            track.endOfTrack(tick);
+            tracks.push_back(track);
+        }
+        return midiFileBytes(1, kTicksPerQuarter, tracks);
     }
 
 private:
-    Step step(const std::string &token)
+    // Plays lines side by side, each a list of patterns in order: "a b + c".
+    // Each line sounds one note at a time; a line shorter than the longest
+    // rests for the rest. Returns the tick after the longest line.
+    uint64_t play(const std::vector<std::string> &names, uint64_t start, uint64_t stepTicks)
+    {
+        std::vector<std::vector<const Pattern *>> lines(1);
+        for (const std::string &name : names) {
+            if (name == "+") {
+                lines.emplace_back();
+                continue;
+            }
+            auto found = patterns.find(name);
+            if (found == patterns.end()) fail("no pattern named '" + name + "'");
+            lines.back().push_back(&found->second);
+        }
+        for (const auto &line : lines)
+            if (line.empty()) fail("'+' must stand between patterns");
+        // A line that stops playing ends its note where this play begins.
+        for (size_t extra = lines.size(); extra < soundingPerLine.size(); ++extra)
+            end(soundingPerLine[extra], start);
+        soundingPerLine.resize(lines.size(), Step{Step::rest});
+        uint64_t longest = start;
+        for (size_t index = 0; index < lines.size(); ++index) {
+            Step &sounding = soundingPerLine[index];
+            uint64_t tick = start;
+            for (const Pattern *pattern : lines[index])
+                for (const Step &s : pattern->steps) {
+                    if (s.kind != Step::hold) end(sounding, tick);
+                    if (s.kind == Step::play) {
+                        events[s.channel].push_back({tick, true, s.note, s.velocity});
+                        sounding = s;
+                    }
+                    tick += stepTicks;
+                }
+            longest = std::max(longest, tick);
+        }
+        for (size_t index = 0; index < lines.size(); ++index) {
+            uint64_t tick = start;
+            for (const Pattern *pattern : lines[index])
+                tick += stepTicks * pattern->steps.size();
+            if (tick < longest) end(soundingPerLine[index], tick);
+        }
+        return longest;
+    }
+
+    void end(Step &sounding, uint64_t tick)
+    {
+        if (sounding.kind != Step::play) return;
+        events[sounding.channel].push_back({tick, false, sounding.note, 0});
+        sounding.kind = Step::rest;
+    }
+
+    int channel(const std::string &word)
+    {
+        int number;
+        if (word.rfind("ch", 0) != 0 || !parseInt(word.substr(2), 1, 16, number))
+            fail("channel must be written ch1 to ch16");
+        return number - 1;
+    }
+
+    Step step(const std::string &token, int patternChannel)
     {
         if (token == "-") return {Step::hold};
         if (token == ".") return {Step::rest};
@@ -146,10 +219,11 @@ private:
         if (sound != sounds.end()) {
             s.note = sound->second.note;
             s.velocity = sound->second.velocity;
-            s.channel = sound->second.channel;
+            s.channel = sound->second.channel >= 0 ? sound->second.channel : patternChannel;
         } else {
             s.note = noteNumber(name);
             s.velocity = 100;
+            s.channel = patternChannel;
             if (s.note < 0) fail("'" + name + "' is neither a sound nor a note name");
         }
         if (velocity > 0) s.velocity = velocity;
@@ -165,6 +239,9 @@ private:
     int lineNumber = 0;
     std::map<std::string, Sound> sounds;
     std::map<std::string, Pattern> patterns;
+    std::map<int, std::string> trackNames; // by channel 0..15
+    std::vector<NoteEvent> events[16];     // by channel
+    std::vector<Step> soundingPerLine;     // the note each line of a play holds
 };
 
 } // namespace

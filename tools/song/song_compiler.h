@@ -4,9 +4,16 @@
 //   tempo 140                 quarter notes per minute (also between plays)
 //   steps_per_quarter 4       a step is a sixteenth note
 //   sound kick C#2 112 ch10   name, key, velocity, optional MIDI channel
-//   pattern verse             the pattern's steps follow on indented lines:
-//     kick . hat . | G5 - Eb5 .
+//   track ch2 Bass            names the MIDI track of a channel
+//   pattern verse ch2         the pattern's steps follow on indented lines;
+//     kick . hat . | G5 - Eb5 .   notes and sounds without a channel of their
+//                             own play on the pattern's channel (default ch1)
 //   play intro verse verse    the song, in order; may repeat
+//   play lead + bass bass     lines side by side, from the same moment; the
+//                             play lasts as long as its longest line
+//
+// Each line plays one note at a time: a note lasts until the line's next
+// step that is not a hold. Every channel becomes a track of its own.
 //
 // A comment starts with a # that begins a word. A step is a sound name, a note name (C4 is middle C), either with an
 // optional :velocity, '-' to hold the previous note, or '.' for silence.
