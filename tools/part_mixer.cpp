@@ -15,7 +15,7 @@ namespace {
 
 // Parts are rendered this far ahead of the mix at a time: long enough that
 // starting the threads costs nothing, short enough to keep memory small.
-constexpr uint64_t kStretchFrames = 32768;
+constexpr uint64_t kStretchFrames = 131072;
 
 // One part being played: what its plug-in has rendered beyond the mix so far.
 class PartRun {
