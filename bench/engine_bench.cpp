@@ -1,6 +1,5 @@
-// Nanoseconds per rendered frame, with the meter reports the render loop
-// sends through the effect's setParameter, and the cost of instances and
-// program changes.
+// Nanoseconds per rendered frame, with the meters the render loop stores
+// through the effect, and the cost of instances and program changes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,8 +7,8 @@
 #include <vector>
 
 #include "engine/engine_tables.h"
+#include "params/parameter_table.h"
 #include "plugin/VstXSynth.h"
-#include "plugin/parameter_table.h"
 #include "vst/midi_event.h"
 
 namespace {
@@ -108,11 +107,11 @@ void BM_HeldNoteAtDefaults(benchmark::State &state)
 }
 BENCHMARK(BM_HeldNoteAtDefaults);
 
-// The engine on its own: an effect whose setParameter only stores the meters
-// (no program bank, no editor), to tell the engine's share from the rest.
-class MeterStore : public AudioEffect {
+// The engine on its own: a sink that only stores the meters (no program
+// bank), to tell the engine's share from the rest.
+class MeterStore : public LevelMeterSink {
 public:
-    MeterStore() : AudioEffect(nullptr, 1, kNumParams), engine(*this, currentBlock, keyClassBlocks)
+    MeterStore() : engine(*this, currentBlock, keyClassBlocks)
     {
         for (int index = 0; index < kNumParams; ++index) {
             currentBlock.set(index, kParameterTable[index].defaultValue);
@@ -120,9 +119,10 @@ public:
                 block.set(index, kParameterTable[index].defaultValue);
         }
     }
-    void setParameter(VstInt32 index, float value) override
+    void storeLevelMeters(float left, float right) override
     {
-        if (static_cast<uint32_t>(index) < kNumParams) currentBlock.set(index, value);
+        currentBlock.set(kLeftLevelMonitor, left);
+        currentBlock.set(kRightLevelMonitor, right);
     }
 
     ParameterBlock currentBlock;
@@ -133,8 +133,7 @@ public:
 void BM_HeldNoteEngineAlone(benchmark::State &state)
 {
     MeterStore store;
-    SingleEventList noteOn(makeMidiEvent(0x90, 60, 100));
-    store.engine.processEvents(&noteOn.list);
+    store.engine.processMidi({0x90, 60, 100, 0});
     std::vector<float> left(kBlock), right(kBlock);
     float *outputs[2] = {left.data(), right.data()};
     store.engine.processReplacing(outputs, kBlock);

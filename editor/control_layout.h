@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "plugin/parameter_table.h"
+#include "params/parameter_table.h"
 #include "toolkit/geometry.h"
 
 enum class ControlKind { knob, verticalSwitch, display };

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "editor/control_layout.h"
-#include "plugin/parameter_table.h"
+#include "params/parameter_table.h"
 
 // The control in entry shows the stored value of parameter source.
 struct ControlRefresh {

@@ -9,8 +9,8 @@
 #include "engine/engine_tables.h"
 #include "engine/knob_grid.h"
 #include "engine/voice_state.h"
-#include "plugin/parameter_block.h"
-#include "plugin/parameter_table.h"
+#include "params/parameter_block.h"
+#include "params/parameter_table.h"
 
 // EDGE: 10 us .. about 10 ms, added to attack, decay and release.
 inline double edgeLength(float edge, float sampleRate)

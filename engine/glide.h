@@ -4,8 +4,8 @@
 
 #include "engine/engine_math.h"
 #include "engine/voice_state.h"
-#include "plugin/parameter_block.h"
-#include "plugin/parameter_table.h"
+#include "params/parameter_block.h"
+#include "params/parameter_table.h"
 
 // Runs in every sounding voice's step, so twice a sample while two sound.
 inline void updateGlide(const ParameterBlock &block, float sampleRate, Glide &glide)

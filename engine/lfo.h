@@ -7,8 +7,8 @@
 #include "engine/engine_tables.h"
 #include "engine/knob_grid.h"
 #include "engine/voice_state.h"
-#include "plugin/parameter_block.h"
-#include "plugin/parameter_table.h"
+#include "params/parameter_block.h"
+#include "params/parameter_table.h"
 
 constexpr int kLfoPhaseMask = kLfoTableLength - 1;
 

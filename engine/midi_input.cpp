@@ -3,7 +3,7 @@
 #include "engine/engine_math.h"
 #include "engine/render_float_mode.h"
 #include "engine/sound_engine.h"
-#include "plugin/parameter_table.h"
+#include "params/parameter_table.h"
 
 namespace {
 
@@ -17,39 +17,26 @@ constexpr int32_t kBendCentre = 8192;
 
 } // namespace
 
-VstInt32 SoundEngine::processEvents(const VstEvents *events)
+void SoundEngine::processMidi(const MidiMessage &message)
 {
-    if (!events) return 1;
-    const ScopedRenderFloatMode floatMode;  // the pitch-bend factor is computed here
-    VstEvent *const *list = events->events; // as long as numEvents says
-    for (VstInt32 i = 0; i < events->numEvents; ++i) {
-        const VstEvent *event = list[i];
-        if (!event || event->type != kVstMidiType) continue;
-        const auto *midi = reinterpret_cast<const VstMidiEvent *>(event);
-        handleMidiMessage(reinterpret_cast<const unsigned char *>(midi->midiData), midi->deltaFrames);
-    }
-    return 1;
-}
-
-void SoundEngine::handleMidiMessage(const unsigned char *data, VstInt32 deltaFrames)
-{
-    switch (data[0] & 0xF0) {
+    const ScopedRenderFloatMode floatMode; // a note's glide and the pitch-bend factor are computed here
+    switch (message.status & 0xF0) {
     case kNoteOff:
     case kNoteOn: {
-        const int32_t note = data[1] & 0x7F;
-        const int32_t velocity = (data[0] & 0xF0) == kNoteOff ? 0 : data[2] & 0x7F;
+        const int32_t note = message.data1 & 0x7F;
+        const int32_t velocity = (message.status & 0xF0) == kNoteOff ? 0 : message.data2 & 0x7F;
         if (velocity == 0) {
             for (int v = 0; v < kNumVoices; ++v)
                 if (voices[v].voiceNote == note) noteOff(v);
         } else {
-            allocateVoice(note, velocity, deltaFrames);
+            allocateVoice(note, velocity, message.deltaFrames);
         }
         break;
     }
     case kControlChange:
-        if (data[1] == kAllNotesOff || data[1] == kMonoModeOn) fadeAllVoices();
+        if (message.data1 == kAllNotesOff || message.data1 == kMonoModeOn) fadeAllVoices();
         break;
-    case kPitchBend: setPitchBend((data[2] & 0x7F) * 128 + (data[1] & 0x7F)); break;
+    case kPitchBend: setPitchBend((message.data2 & 0x7F) * 128 + (message.data1 & 0x7F)); break;
     default: break;
     }
 }

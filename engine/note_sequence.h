@@ -5,8 +5,8 @@
 #include "engine/engine_math.h"
 #include "engine/engine_tables.h"
 #include "engine/voice_state.h"
-#include "plugin/parameter_block.h"
-#include "plugin/parameter_table.h"
+#include "params/parameter_block.h"
+#include "params/parameter_table.h"
 
 constexpr int kLastSequenceStep = kNumNoteSteps - 1;
 

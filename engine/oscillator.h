@@ -7,8 +7,8 @@
 #include "engine/knob_grid.h"
 #include "engine/random_source.h"
 #include "engine/step_table.h"
-#include "plugin/parameter_block.h"
-#include "plugin/parameter_table.h"
+#include "params/parameter_block.h"
+#include "params/parameter_table.h"
 
 constexpr int kNoiseType = 2;
 constexpr float kWaveCycle = 32.0f; // steps per waveform cycle

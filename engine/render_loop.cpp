@@ -9,12 +9,11 @@
 #include "engine/oscillator.h"
 #include "engine/render_float_mode.h"
 #include "engine/sound_engine.h"
-#include "plugin/parameter_table.h"
-#include "vst/audioeffect.h"
+#include "params/parameter_table.h"
 
 namespace {
 
-void clearFrames(float *left, float *right, VstInt32 frames)
+void clearFrames(float *left, float *right, int32_t frames)
 {
     std::memset(left, 0, sizeof(float) * static_cast<size_t>(frames));
     std::memset(right, 0, sizeof(float) * static_cast<size_t>(frames));
@@ -31,7 +30,7 @@ float nextMeterValue(float current, float sum, float fall)
 
 } // namespace
 
-void SoundEngine::processReplacing(float **outputs, VstInt32 sampleFrames)
+void SoundEngine::processReplacing(float **outputs, int32_t sampleFrames)
 {
     if (!outputs || sampleFrames <= 0) return;
     float *left = outputs[0];
@@ -43,7 +42,7 @@ void SoundEngine::processReplacing(float **outputs, VstInt32 sampleFrames)
         clearFrames(left, right, sampleFrames);
         return;
     }
-    VstInt32 first = 0;
+    int32_t first = 0;
     if (pendingDelay > 0) {
         // The latest note on's position in the block: the whole engine waits.
         if (pendingDelay >= sampleFrames) {
@@ -97,14 +96,12 @@ inline void SoundEngine::reportMeters(float left, float right)
 {
     const float leftMeter = nextMeterValue(currentBlock.get(kLeftLevelMonitor), left, meterFall);
     const float rightMeter = nextMeterValue(currentBlock.get(kRightLevelMonitor), right, meterFall);
-    effect.setParameter(kLeftLevelMonitor, leftMeter);
-    effect.setParameter(kRightLevelMonitor, rightMeter);
+    meterSink.storeLevelMeters(leftMeter, rightMeter);
 }
 
 void SoundEngine::resetMeters()
 {
-    effect.setParameter(kLeftLevelMonitor, 0.0f);
-    effect.setParameter(kRightLevelMonitor, 0.0f);
+    meterSink.storeLevelMeters(0.0f, 0.0f);
 }
 
 SoundEngine::NoteSource SoundEngine::noteSource(const Voice &voice) const
@@ -113,12 +110,12 @@ SoundEngine::NoteSource SoundEngine::noteSource(const Voice &voice) const
     return {&keyClassBlocks[tables.keyClassOfNote[note]], tables.octaveFreqTable[note]};
 }
 
-void SoundEngine::renderFrames(float *left, float *right, VstInt32 frames)
+void SoundEngine::renderFrames(float *left, float *right, int32_t frames)
 {
     // Notes change only with the events between blocks; their parameter
     // values are still read afresh every sample.
     const NoteSource sources[kNumVoices] = {noteSource(voices[0]), noteSource(voices[1])};
-    for (VstInt32 frame = 0; frame < frames; ++frame) {
+    for (int32_t frame = 0; frame < frames; ++frame) {
         float leftSum = 0.0f;
         float rightSum = 0.0f;
         for (int index = 0; index < kNumVoices; ++index) {

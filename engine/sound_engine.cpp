@@ -9,8 +9,9 @@ constexpr float kHighestSampleRate = 1.0e9f;
 
 } // namespace
 
-SoundEngine::SoundEngine(AudioEffect &effect, const ParameterBlock &currentBlock, const ParameterBlock *keyClassBlocks)
-    : effect(effect), currentBlock(currentBlock), keyClassBlocks(keyClassBlocks), tables(engineTables())
+SoundEngine::SoundEngine(LevelMeterSink &meterSink, const ParameterBlock &currentBlock,
+                         const ParameterBlock *keyClassBlocks)
+    : meterSink(meterSink), currentBlock(currentBlock), keyClassBlocks(keyClassBlocks), tables(engineTables())
 {
     initEngine();
 }

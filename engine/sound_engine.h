@@ -1,24 +1,22 @@
 // The sound engine: two voices, their oscillators, envelopes, LFOs and note
 // sequences, the MIDI handler and the render loop. It reads the key-class
-// blocks live at every use and reports the level meters through the
-// effect's own setParameter.
+// blocks live at every use and leaves the level meters with its sink.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/engine_tables.h"
+#include "engine/level_meter_sink.h"
+#include "engine/midi_message.h"
 #include "engine/random_source.h"
 #include "engine/voice_state.h"
-#include "plugin/parameter_block.h"
-#include "vst/aeffect.h"
-
-class AudioEffect;
+#include "params/parameter_block.h"
 
 constexpr int kNumVoices = 2;
 
 class SoundEngine {
 public:
-    SoundEngine(AudioEffect &effect, const ParameterBlock &currentBlock, const ParameterBlock *keyClassBlocks);
+    SoundEngine(LevelMeterSink &meterSink, const ParameterBlock &currentBlock, const ParameterBlock *keyClassBlocks);
 
     // Puts the voices and the engine back to their state at start-up; a new
     // engine starts there already.
@@ -26,8 +24,10 @@ public:
     // False, keeping the previous rate, for anything but a positive rate up
     // to 1e9 Hz: a rate of 0, NaN or infinity would wreck every length.
     bool setSampleRate(float rate);
-    VstInt32 processEvents(const VstEvents *events);
-    void processReplacing(float **outputs, VstInt32 sampleFrames);
+    // Notes, the two channel-mode controllers that fade all voices, and pitch
+    // bend; every other message is ignored. Channels are not told apart.
+    void processMidi(const MidiMessage &message);
+    void processReplacing(float **outputs, int32_t sampleFrames);
 
     // Read-only views for tests and tools.
     const Voice &voice(int index) const { return voices[index & 1]; }
@@ -44,15 +44,14 @@ public:
     bool soundOn() const { return sounding; }
 
 private:
-    void handleMidiMessage(const unsigned char *data, VstInt32 deltaFrames);
-    void allocateVoice(int32_t note, int32_t velocity, VstInt32 deltaFrames);
-    void noteOn(int voiceIndex, int32_t note, int32_t velocity, VstInt32 deltaFrames);
+    void allocateVoice(int32_t note, int32_t velocity, int32_t deltaFrames);
+    void noteOn(int voiceIndex, int32_t note, int32_t velocity, int32_t deltaFrames);
     void noteOff(int voiceIndex);
     void fadeVoice(Voice &target);
     void fadeAllVoices();
     void setPitchBend(int32_t bend);
 
-    void renderFrames(float *left, float *right, VstInt32 frames);
+    void renderFrames(float *left, float *right, int32_t frames);
     // What a voice's note selects: its key-class block and its octave.
     struct NoteSource {
         const ParameterBlock *block;
@@ -63,7 +62,7 @@ private:
     void reportMeters(float left, float right);
     void resetMeters();
 
-    AudioEffect &effect;
+    LevelMeterSink &meterSink;
     const ParameterBlock &currentBlock;
     const ParameterBlock *keyClassBlocks;
     const EngineTables &tables;

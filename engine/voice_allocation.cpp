@@ -2,9 +2,9 @@
 // note started and plays on the other, so one note sounds at a time and the
 // old one's fade overlaps the new one's attack.
 #include "engine/sound_engine.h"
-#include "plugin/parameter_table.h"
+#include "params/parameter_table.h"
 
-void SoundEngine::allocateVoice(int32_t note, int32_t velocity, VstInt32 deltaFrames)
+void SoundEngine::allocateVoice(int32_t note, int32_t velocity, int32_t deltaFrames)
 {
     // Notes 120..127 have no octave: they would hold a DC level. They start
     // nothing and leave the sounding note alone.
@@ -15,7 +15,7 @@ void SoundEngine::allocateVoice(int32_t note, int32_t velocity, VstInt32 deltaFr
     noteOn(newestVoice, note, velocity, deltaFrames);
 }
 
-void SoundEngine::noteOn(int voiceIndex, int32_t note, int32_t velocity, VstInt32 deltaFrames)
+void SoundEngine::noteOn(int voiceIndex, int32_t note, int32_t velocity, int32_t deltaFrames)
 {
     Voice &voice = voices[voiceIndex];
     voice.envCount = 0.0f;

@@ -1,8 +1,10 @@
 #include "plugin/VstXSynth.h"
 
+#include <cstdint>
 #include <new>
 
 #include "editor/sd_editor.h"
+#include "params/instrument_identity.h"
 
 VstXSynth::VstXSynth(audioMasterCallback audioMaster)
     : AudioEffectX(audioMaster, kNumPrograms, kNumParams), engine(*this, currentBlock, keyClassBlocks)
@@ -19,10 +21,11 @@ VstXSynth::VstXSynth(audioMasterCallback audioMaster)
         canProcessReplacing();
         // Songs keep the whole bank, not just the current program's values.
         programsAreChunks();
-        setUniqueID(fourCharCode('C', 'K', '7', '7'));
+        setUniqueID(fourCharCode(kUniqueId[0], kUniqueId[1], kUniqueId[2], kUniqueId[3]));
     }
-    // Last: the editor registers itself as the effect's editor as it is built.
-    new (std::nothrow) SDEditor(this);
+    // Last: the editor, which the effect owns from here on (it also registers
+    // itself as it is built; without memory the effect simply has none).
+    setEditor(new (std::nothrow) SDEditor(this));
 }
 
 VstXSynth::~VstXSynth() = default;
@@ -34,16 +37,18 @@ void VstXSynth::setSampleRate(float rate)
 
 VstInt32 VstXSynth::processEvents(VstEvents *events)
 {
-    return engine.processEvents(events);
+    if (!events) return 1;
+    for (VstInt32 i = 0; i < events->numEvents; ++i) {
+        const VstEvent *event = events->events[i]; // as many as numEvents says
+        if (!event || event->type != kVstMidiType) continue;
+        const auto *midi = reinterpret_cast<const VstMidiEvent *>(event);
+        engine.processMidi({static_cast<uint8_t>(midi->midiData[0]), static_cast<uint8_t>(midi->midiData[1]),
+                            static_cast<uint8_t>(midi->midiData[2]), midi->deltaFrames});
+    }
+    return 1;
 }
 
 void VstXSynth::processReplacing(float **, float **outputs, VstInt32 sampleFrames)
 {
     engine.processReplacing(outputs, sampleFrames);
-}
-
-void VstXSynth::notifyEditor(VstInt32 index, float value)
-{
-    // The only editor this effect ever has is its SDEditor.
-    if (editor) static_cast<SDEditor *>(editor)->setParameter(index, value);
 }

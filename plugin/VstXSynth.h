@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/sound_engine.h"
-#include "plugin/parameter_block.h"
-#include "plugin/program_record.h"
+#include "params/parameter_block.h"
+#include "params/program_record.h"
 #include "vst/audioeffect.h"
 
-class VstXSynth : public AudioEffectX {
+static_assert(kProgramNameLength == kVstMaxProgNameLen, "hosts hold program names of 24 characters");
+
+class VstXSynth : public AudioEffectX, private LevelMeterSink {
 public:
     explicit VstXSynth(audioMasterCallback audioMaster);
     ~VstXSynth() override;
@@ -54,11 +56,13 @@ public:
 
 private:
     void initProgramBank();
-    // Tells the open editor about every change, whatever thread made it.
-    void notifyEditor(VstInt32 index, float value);
     // Fills the key-class blocks from programs 0..11 and the current block
     // from the given program, each value as the records hold it.
     void reloadBlocksAsStored(VstInt32 program);
+    // Stores a value as setParameter does, into program's record and, for
+    // programs 0..11, that program's key-class block.
+    void storeParameter(int program, int index, float value);
+    void storeLevelMeters(float left, float right) override;
 
     std::unique_ptr<ProgramRecord[]> programs;
     ParameterBlock currentBlock;

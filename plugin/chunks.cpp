@@ -92,9 +92,6 @@ void VstXSynth::reloadBlocksAsStored(VstInt32 program)
         for (int index = 0; index < kNumParams; ++index)
             keyClassBlocks[keyClass].set(index, programs[keyClass].params.get(index));
     curProgram = program;
-    for (int index = 0; index < kNumParams; ++index) {
-        const float value = programs[program].params.get(index);
-        currentBlock.set(index, value);
-        notifyEditor(index, value);
-    }
+    for (int index = 0; index < kNumParams; ++index)
+        currentBlock.set(index, programs[program].params.get(index));
 }

@@ -3,15 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "params/parameter_table.h"
 #include "plugin/VstXSynth.h"
-#include "plugin/parameter_table.h"
 
 namespace {
-
-bool isLevelMonitor(VstInt32 index)
-{
-    return index == kLeftLevelMonitor || index == kRightLevelMonitor;
-}
 
 bool isNoteStep(VstInt32 index)
 {
@@ -57,19 +52,34 @@ void updateMonitors(VstInt32 index, float stored, ParameterBlock &programBlock, 
 
 void VstXSynth::setParameter(VstInt32 index, float value)
 {
-    if (static_cast<uint32_t>(index) <= kNumParams - 1 && programs) {
-        // Read once: a program change on another thread may move it meanwhile.
-        const VstInt32 program = curProgram;
-        ParameterBlock &programBlock = programs[program].params;
-        // The level monitors, reported every frame from the audio thread,
-        // have no controller and no quantising: stored as sent, no lookups.
-        const float stored = isLevelMonitor(index) ? value : storedValue(index, value);
-        if (program <= kNumKeyClasses - 1) keyClassBlocks[program].set(index, stored);
-        programBlock.set(index, stored);
-        currentBlock.set(index, stored);
-        if (!isLevelMonitor(index)) updateMonitors(index, stored, programBlock, currentBlock);
-    }
-    notifyEditor(index, value);
+    if (static_cast<uint32_t>(index) > kNumParams - 1 || !programs) return;
+    // Read once: a program change on another thread may move it meanwhile.
+    storeParameter(curProgram, index, value);
+}
+
+void VstXSynth::storeParameter(int program, int index, float value)
+{
+    ParameterBlock &programBlock = programs[program].params;
+    const float stored = storedValue(index, value);
+    if (program <= kNumKeyClasses - 1) keyClassBlocks[program].set(index, stored);
+    programBlock.set(index, stored);
+    currentBlock.set(index, stored);
+    updateMonitors(index, stored, programBlock, currentBlock);
+}
+
+// The render loop's meters, every frame on the audio thread: stored where
+// setParameter stores them, with no controller and no quantising to look up.
+void VstXSynth::storeLevelMeters(float left, float right)
+{
+    if (!programs) return;
+    const VstInt32 program = curProgram;
+    ParameterBlock *const blocks[] = {&currentBlock, &programs[program].params,
+                                      program <= kNumKeyClasses - 1 ? &keyClassBlocks[program] : nullptr};
+    for (ParameterBlock *block : blocks)
+        if (block) {
+            block->set(kLeftLevelMonitor, left);
+            block->set(kRightLevelMonitor, right);
+        }
 }
 
 float VstXSynth::getParameter(VstInt32 index)

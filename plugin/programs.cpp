@@ -3,12 +3,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "params/instrument_identity.h"
+#include "params/parameter_table.h"
 #include "plugin/VstXSynth.h"
-#include "plugin/parameter_table.h"
 
 namespace {
-
-const char kInitialProgramName[] = "No Program";
 
 void copyProgramName(char *destination, const char *name)
 {
@@ -22,21 +21,21 @@ void VstXSynth::initProgramBank()
     for (int program = 0; program < kNumPrograms; ++program) {
         for (int index = 0; index < kNumParams; ++index)
             programs[program].params.set(index, kParameterTable[index].defaultValue);
-        copyProgramName(programs[program].name, kInitialProgramName);
+        copyProgramName(programs[program].name, kFreshProgramName);
     }
 }
 
 void VstXSynth::setProgram(VstInt32 program)
 {
     if (static_cast<uint32_t>(program) > kNumPrograms - 1 || !programs) return;
-    for (int keyClass = 0; keyClass < kNumKeyClasses; ++keyClass) {
-        curProgram = keyClass;
+    // Each of programs 0..11 is stored again as its own current program:
+    // quantised, with its monitors, into its record and its key class.
+    for (int keyClass = 0; keyClass < kNumKeyClasses; ++keyClass)
         for (int index = 0; index < kNumParams; ++index)
-            setParameter(index, programs[keyClass].params.get(index));
-    }
+            storeParameter(keyClass, index, programs[keyClass].params.get(index));
     curProgram = program;
     for (int index = 0; index < kNumParams; ++index)
-        setParameter(index, programs[program].params.get(index));
+        storeParameter(program, index, programs[program].params.get(index));
 }
 
 void VstXSynth::setProgramName(char *name)

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <map>
 
-#include "plugin/parameter_table.h"
+#include "params/parameter_table.h"
 #include "tests/editor_fixture.h"
 #include "toolkit/canimknob.h"
 #include "toolkit/cmoviebitmap.h"

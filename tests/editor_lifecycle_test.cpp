@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "plugin/VstXSynth.h"
-#include "plugin/parameter_block.h"
+#include "params/parameter_block.h"
 #include "tests/editor_fixture.h"
 #include "toolkit/key_codes.h"
 #include "vst/audioeffect.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/engine_fixture.h"
+#include "vst/midi_event.h"
 
 namespace {
 
@@ -270,6 +271,34 @@ TEST_F(EngineHostTest, NoteEndingMessages)
 
 // Notes 120..127 have no octave of their own: they start nothing, and the
 // sounding note carries on exactly as if they had not been sent.
+TEST_F(EngineHostTest, EventListsThatAreMissingOrHoldOtherEvents)
+{
+    auto sounds = [this] {
+        const testhost::StereoBuffer out = host.render(256);
+        return peakLevel(out.left) > 0.0f;
+    };
+    EXPECT_EQ(host.dispatch(effProcessEvents, 0, 0, nullptr), 1);
+
+    VstMidiEvent note = makeMidiEvent(0x90, 60, 100);
+    VstEvent sysex{};
+    sysex.type = kVstSysExType;
+    sysex.data[0] = static_cast<char>(0x90); // looks like a note on, but is not MIDI
+    VstEvents list{};
+    list.numEvents = 2;
+    list.events[0] = nullptr;
+    list.events[1] = &sysex;
+    EXPECT_EQ(host.dispatch(effProcessEvents, 0, 0, &list), 1);
+    EXPECT_FALSE(sounds());
+
+    list.numEvents = -5;
+    EXPECT_EQ(host.dispatch(effProcessEvents, 0, 0, &list), 1);
+    EXPECT_FALSE(sounds());
+    list.numEvents = 2;
+    list.events[1] = reinterpret_cast<VstEvent *>(&note);
+    EXPECT_EQ(host.dispatch(effProcessEvents, 0, 0, &list), 1);
+    EXPECT_TRUE(sounds());
+}
+
 TEST_F(EngineHostTest, NotesAbove119AreNotPlayed)
 {
     testhost::StereoBuffer outputs[2];

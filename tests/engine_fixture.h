@@ -9,26 +9,25 @@
 #include <vector>
 
 #include "engine/sound_engine.h"
-#include "plugin/parameter_table.h"
+#include "params/parameter_table.h"
 #include "tests/host/audio_analysis.h"
 #include "tests/host/test_host.h"
-#include "vst/audioeffect.h"
-#include "vst/midi_event.h"
 
-// An effect that holds the thirteen blocks at their stored defaults and
-// counts the meter reports the engine sends through setParameter.
-class EngineRig : public AudioEffect {
+// The thirteen blocks at their stored defaults, an engine playing them, and
+// a count of the meter reports it leaves.
+class EngineRig : public LevelMeterSink {
 public:
-    EngineRig() : AudioEffect(nullptr, 1, kNumParams), engine(*this, currentBlock, keyClassBlocks)
+    EngineRig() : engine(*this, currentBlock, keyClassBlocks)
     {
         for (int index = 0; index < kNumParams; ++index)
             setEverywhere(index, storedDefault(index));
     }
 
-    void setParameter(VstInt32 index, float value) override
+    void storeLevelMeters(float left, float right) override
     {
-        if (index == kLeftLevelMonitor || index == kRightLevelMonitor) ++meterReports;
-        if (index >= 0 && index < kNumParams) currentBlock.set(index, value);
+        ++meterReports;
+        currentBlock.set(kLeftLevelMonitor, left);
+        currentBlock.set(kRightLevelMonitor, right);
     }
 
     static float storedDefault(int index)
@@ -45,12 +44,11 @@ public:
             block.set(index, value);
     }
 
-    void midi(unsigned char status, unsigned char data1, unsigned char data2, VstInt32 deltaFrames = 0)
+    void midi(unsigned char status, unsigned char data1, unsigned char data2, int32_t deltaFrames = 0)
     {
-        SingleEventList single(makeMidiEvent(status, data1, data2, deltaFrames));
-        EXPECT_EQ(engine.processEvents(&single.list), 1);
+        engine.processMidi({status, data1, data2, deltaFrames});
     }
-    void noteOn(int note, int velocity = 127, VstInt32 deltaFrames = 0)
+    void noteOn(int note, int velocity = 127, int32_t deltaFrames = 0)
     {
         midi(0x90, static_cast<unsigned char>(note), static_cast<unsigned char>(velocity), deltaFrames);
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/parameter_table.h"
+#include "params/parameter_table.h"
 #include "tests/host/test_host.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The bank of 128 programs and their names.
-#include "plugin/parameter_table.h"
+#include "params/parameter_table.h"
 #include "tests/host/audio_analysis.h"
 #include "tests/plugin_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "plugin/parameter_table.h"
+#include "params/parameter_table.h"
 #include "tests/editor_fixture.h"
 
 namespace {

@@ -223,7 +223,7 @@ BankText bankFromText(const std::string &text, const std::string &fileName)
     toml::table root = parseToml(text, fileName);
     BankText result;
     FxBank &bank = result.bank;
-    bank.fxId = fourCharValue(kK77sId);
+    bank.fxId = fourCharValue(kUniqueId);
     bank.fxVersion = 1;
     int64_t programCount = kNumPrograms;
     const toml::array *programs = nullptr;

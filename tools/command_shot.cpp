@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "editor/sd_editor.h"
+#include "params/parameter_table.h"
 #include "plugin/VstXSynth.h"
-#include "plugin/parameter_table.h"
 #include "toolkit/offscreen_window.h"
 #include "tools/commands.h"
 #include "tools/file_io.h"

@@ -3,12 +3,11 @@
 // table's own (kParameterTable).
 #pragma once
 
-#include "plugin/parameter_table.h"
+#include "params/instrument_identity.h"
+#include "params/parameter_table.h"
 
 namespace k77s {
 
-constexpr const char *kK77sId = "CK77";
-constexpr const char *kFreshProgramName = "No Program";
 constexpr int kUnusedCount = kNumParams - kFirstUnused;
 
 // Where a parameter sits in the text form: on the program itself, in its

@@ -130,7 +130,7 @@ TEST(BankFiles, FactoryBankRoundTripsByteForByte)
     EXPECT_EQ(k77s::fxBankBytes(rebuilt.bank), bytes);
     EXPECT_EQ(k77s::bankToText(rebuilt.bank, false, "x"), dumped);
     for (int program = 0; program < 12; ++program)
-        EXPECT_NE(sheet.bank.programs[size_t(program)].name, k77s::kFreshProgramName) << "program " << program;
+        EXPECT_NE(sheet.bank.programs[size_t(program)].name, kFreshProgramName) << "program " << program;
 }
 
 TEST(BankFiles, DumpShowsOnlyWhatDiffersFromAFreshProgram)

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "plugin/parameter_table.h"
+#include "params/parameter_table.h"
 #include "tests/tools/tool_test_support.h"
 #include "tools/bank_text.h"
 #include "tools/midi_file.h"

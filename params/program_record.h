@@ -1,10 +1,11 @@
 // One program: a full parameter block and a name of at most 24 characters.
 #pragma once
 
-#include "plugin/parameter_block.h"
-#include "vst/aeffect.h"
+#include "params/parameter_block.h"
+
+constexpr int kProgramNameLength = 24;
 
 struct ProgramRecord {
     ParameterBlock params;
-    char name[kVstMaxProgNameLen + 1]; // always terminated
+    char name[kProgramNameLength + 1]; // always terminated
 };

@@ -1,7 +1,7 @@
 // Every parameter's name, default, controller number and kind.
 #pragma once
 
-#include "plugin/parameter_block.h"
+#include "params/parameter_block.h"
 
 enum class ParameterKind { setting, quantisedSetting, monitor, inert };
 

@@ -1,4 +1,4 @@
-#include "plugin/parameter_table.h"
+#include "params/parameter_table.h"
 
 // One row per parameter index, 0 first. Defaults are the single-precision
 // values of the fractions written here.
