@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "editor/control_refreshes.h"
 #include "toolkit/canimknob.h"
 #include "toolkit/cmoviebitmap.h"
 #include "toolkit/cverticalswitch.h"
@@ -20,20 +19,6 @@ CControl *makeControl(const ControlPlacement &placement, CControlListener *liste
     case ControlKind::display: return new CMovieBitmap(placement.rect, listener, placement.tag, bitmap, offset);
     }
     return nullptr;
-}
-
-// Shows the stored values on the controls a parameter change affects. Kept
-// out of line: the meters call setParameter every frame, mostly with no
-// window open, and that path then needs no registers saved.
-[[gnu::noinline]] void refreshControls(const ParameterRefreshes &row,
-                                       const std::array<CControl *, kControlTableSize> &controls, AudioEffect *effect)
-{
-    for (int i = 0; i < row.count; ++i) {
-        const ControlRefresh &refresh = row.refreshes[static_cast<size_t>(i)];
-        if (refresh.entry < 0) continue;
-        if (CControl *control = controls[static_cast<size_t>(refresh.entry)])
-            control->setValue(effect->getParameter(refresh.source));
-    }
 }
 
 } // namespace
@@ -75,39 +60,32 @@ bool SDEditor::open(void *window)
     for (const ControlPlacement &placement : kControlLayout) {
         CControl *control = makeControl(placement, this, bitmapOf(placement.bitmapId));
         controls[static_cast<size_t>(placement.entry)] = control;
-        control->setValue(effect->getParameter(placement.tag));
         newFrame->addView(control);
     }
     for (CBitmap *bitmap : bitmaps)
         bitmap->forget();
 
-    // Only now may updates from other threads reach the controls.
     openFrame(newFrame);
+    showCurrentValues();
     return true;
 }
 
-void SDEditor::close()
+void SDEditor::showCurrentValues()
 {
-    // Updates running on the audio thread are waited out before a single
-    // control is destroyed; see SharedFrame. The control table keeps stale
-    // entries, read again only after the next open has rewritten them.
-    AEffGUIEditor::close();
-}
-
-void SDEditor::setParameter(VstInt32 index, float)
-{
-    if (static_cast<uint32_t>(index) > kNumShownParameters - 1) return;
-    // Counted in before looking: close cannot delete the frame under us.
-    SharedFrame::Update update(frame);
-    if (update.frame()) refreshControls(kParameterRefreshes[static_cast<size_t>(index)], controls, effect);
+    // The control table holds stale entries while closed.
+    if (!getFrame()) return;
+    for (const ControlPlacement &placement : kControlLayout)
+        controls[static_cast<size_t>(placement.entry)]->setValue(effect->getParameter(placement.tag));
 }
 
 void SDEditor::valueChanged(CDrawContext *, CControl *control)
 {
     const int32_t tag = control->getTag();
     if (tag < 0 || tag > kNumParams - 1) return;
-    // The effect stores it, calls setParameter above (which snaps the control
-    // to the stored value) and sends the host the value as the user set it.
+    // The effect stores it and sends the host the value as the user set it.
     effect->setParameterAutomated(tag, control->getValue());
+    // At once, not at idle: a stepped control moves on from its stored step,
+    // and the monitors show this change in the same redraw.
+    showCurrentValues();
     control->setDirty(true);
 }

@@ -15,14 +15,16 @@ public:
     ~SDEditor() override;
 
     bool open(void *systemWindow) override;
-    void close() override;
-    // Shows the stored values a parameter change affects; any thread.
-    void setParameter(VstInt32 index, float value) override;
     // A control moved by the user: the effect stores it and tells the host.
     void valueChanged(CDrawContext *context, CControl *control) override;
 
     // The control in a table entry, or null; user-interface thread, open only.
     CControl *getControl(int entry) const { return controls[static_cast<size_t>(entry)]; }
+
+protected:
+    // Every control takes the effect's stored value of the parameter it
+    // shows; only changed values are drawn at the next idle.
+    void showCurrentValues() override;
 
 private:
     std::array<CControl *, kControlTableSize> controls{};

@@ -1,8 +1,8 @@
 // Opening and closing the window as hosts do, and what holds across it.
 #include <vector>
 
-#include "plugin/VstXSynth.h"
 #include "params/parameter_block.h"
+#include "plugin/VstXSynth.h"
 #include "tests/editor_fixture.h"
 #include "toolkit/key_codes.h"
 #include "vst/audioeffect.h"
@@ -127,27 +127,25 @@ public:
 
 } // namespace
 
-TEST(EditorLifecycle, UpdatesWhileClosedReadNothing)
+TEST(EditorLifecycle, AClosedEditorReadsNothingAtIdle)
 {
     setOffscreenWindowsOnly(true);
     CountingEffect effect;
     auto *editor = new SDEditor(&effect); // owned by the effect from here on
     EXPECT_EQ(effect.getEditor(), editor);
     EXPECT_NE(effect.getAeffect()->flags & effFlagsHasEditor, 0);
-    for (int index = -1; index <= 100; ++index)
-        editor->setParameter(index, 1.0f);
+    editor->idle();
     EXPECT_EQ(effect.reads, 0) << "never opened";
 
     static int parent;
     ASSERT_TRUE(editor->open(&parent));
     EXPECT_EQ(effect.reads, 73) << "one read per control at open";
     effect.reads = 0;
-    editor->setParameter(40, 1.0f);
-    EXPECT_EQ(effect.reads, 5) << "a step refreshes five controls";
+    editor->idle();
+    EXPECT_EQ(effect.reads, 73) << "one read per control at idle";
     editor->close();
     effect.reads = 0;
-    for (int index = -1; index <= 100; ++index)
-        editor->setParameter(index, 1.0f);
+    editor->idle();
     EXPECT_EQ(effect.reads, 0) << "closed again";
 }
 

@@ -1,7 +1,7 @@
-// The window opened and closed, and programs changed, on the user-interface
-// thread while the audio thread renders and moves the level meters: no
-// update may reach a destroyed control, and the audio thread never waits.
-// Run under the thread sanitizer, any unordered access fails the test.
+// The window opened, drawn and closed, and programs changed, on the
+// user-interface thread while the audio thread renders and moves the level
+// meters: the audio thread only stores values, and the window reads them at
+// idle. Run under the thread sanitizer, any unordered access fails the test.
 #include <atomic>
 #include <thread>
 
@@ -18,7 +18,7 @@ TEST(EditorThreads, CloseIsSafeAgainstMeterUpdatesFromTheAudioThread)
         float level = 0.0f;
         while (!userInterfaceDone.load(std::memory_order_relaxed)) {
             instance.render(64);
-            // The meters as the render loop reports them, up to four per frame.
+            // Meters stored as fast as the render loop could store them.
             for (int frame = 0; frame < 64; ++frame) {
                 level = level > 1.0f ? 0.0f : level + 0.013f;
                 instance.setParameter(69, level);

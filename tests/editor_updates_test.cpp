@@ -1,5 +1,6 @@
-// What the window shows after a parameter changes: the parameter's own
-// control and the monitor displays the change rewrote, and nothing else.
+// What the window shows at the next idle after a parameter changes: the
+// parameter's own control and the monitor displays the change rewrote, and
+// nothing else.
 #include <array>
 #include <map>
 #include <string>
@@ -15,30 +16,31 @@ struct UpdateCase {
     std::map<int, int> imageOfChangedEntry; // every entry that changes, with its image
 };
 
-std::array<float, kControlTableSize> controlValues(EditorInstance &instance)
+// The image of every control after an idle; -1 for the empty entry.
+std::array<int, kControlTableSize> shownImages(EditorInstance &instance)
 {
-    std::array<float, kControlTableSize> values{};
-    for (int entry = 0; entry < kControlTableSize; ++entry)
-        if (CControl *control = instance.control(entry)) values[static_cast<size_t>(entry)] = control->getValue();
-    return values;
+    std::array<int, kControlTableSize> images{};
+    images.fill(-1);
+    for (const ControlPlacement &placement : kControlLayout)
+        images[static_cast<size_t>(placement.entry)] = instance.shownImage(placement.entry);
+    return images;
 }
 
 } // namespace
 
 class EditorUpdates : public EditorTest, public ::testing::WithParamInterface<UpdateCase> {};
 
-TEST_P(EditorUpdates, RefreshExactlyTheAffectedControls)
+TEST_P(EditorUpdates, ShowExactlyTheAffectedControls)
 {
     const UpdateCase &c = GetParam();
     // Monitors on values that no case below produces.
     instance.setParameter(44, 0.5f); // step 10: STEP MON 10/32, NOTE MON 13/25
     instance.setParameter(0, 0.5f);  // VALUE MON 0.5, CCNo MON 20/127
-    instance.idle();
-    const auto before = controlValues(instance);
+    const auto before = shownImages(instance);
 
     instance.setParameter(c.index, c.value);
 
-    const auto after = controlValues(instance);
+    const auto after = shownImages(instance);
     for (int entry = 0; entry < kControlTableSize; ++entry) {
         const size_t slot = static_cast<size_t>(entry);
         const auto expected = c.imageOfChangedEntry.find(entry);
@@ -46,10 +48,8 @@ TEST_P(EditorUpdates, RefreshExactlyTheAffectedControls)
             EXPECT_EQ(after[slot], before[slot]) << c.what << ": entry " << entry << " changed";
             continue;
         }
-        EXPECT_NE(after[slot], before[slot]) << c.what << ": entry " << entry << " kept its value";
-        EXPECT_EQ(after[slot], instance.getParameter(instance.control(entry)->getTag()))
-            << c.what << ": entry " << entry << " does not show the stored value";
-        EXPECT_EQ(instance.shownImage(entry), expected->second) << c.what << ": entry " << entry;
+        EXPECT_NE(before[slot], expected->second) << c.what << ": entry " << entry << " showed it already";
+        EXPECT_EQ(after[slot], expected->second) << c.what << ": entry " << entry;
     }
 }
 

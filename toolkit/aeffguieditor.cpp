@@ -52,34 +52,33 @@ void AEffGUIEditor::close()
 
 void AEffGUIEditor::closeFrame()
 {
-    delete frame.retire();
+    CFrame *closing = frame;
+    frame = nullptr;
+    delete closing;
 }
 
 void AEffGUIEditor::idle()
 {
     if (inIdle) return;
     inIdle = true;
-    if (CFrame *openFrame = frame.get()) openFrame->idle();
+    if (frame) frame->idle();
     inIdle = false;
 }
 
 bool AEffGUIEditor::onKeyDown(VstKeyCode &key)
 {
-    CFrame *openFrame = frame.get();
-    return openFrame && openFrame->onKeyDown(key);
+    return frame && frame->onKeyDown(key);
 }
 
 bool AEffGUIEditor::onKeyUp(VstKeyCode &key)
 {
-    CFrame *openFrame = frame.get();
-    return openFrame && openFrame->onKeyUp(key);
+    return frame && frame->onKeyUp(key);
 }
 
 bool AEffGUIEditor::onWheel(float distance)
 {
-    CFrame *openFrame = frame.get();
-    if (!openFrame) return false;
-    return openFrame->onWheel(openFrame->getPlatformWindow().getMousePosition(), distance, 0);
+    if (!frame) return false;
+    return frame->onWheel(frame->getPlatformWindow().getMousePosition(), distance, 0);
 }
 
 bool AEffGUIEditor::setKnobMode(VstInt32 mode)

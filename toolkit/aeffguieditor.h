@@ -1,13 +1,12 @@
 // The editor base of a bitmap editor: the host's editor requests on top of
-// one CFrame. Subclasses build the frame in open, publish it with
-// openFrame as their last step, and tear it down with closeFrame.
+// one CFrame, all on the user-interface thread. Subclasses build the frame
+// in open, hand it over with openFrame, and tear it down with closeFrame.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
 #include "toolkit/cframe.h"
-#include "toolkit/shared_frame.h"
 #include "vst/aeffeditor.h"
 
 class AEffGUIEditor : public AEffEditor {
@@ -24,26 +23,28 @@ public:
     bool onWheel(float distance) override;
     bool setKnobMode(VstInt32 mode) override;
 
-    // Told of every parameter change, from whatever thread made it.
-    virtual void setParameter(VstInt32, float) {}
     virtual bool beginEdit(VstInt32 index);
     virtual bool endEdit(VstInt32 index);
     // Keeps the window and the host alive while a control tracks the mouse.
     virtual void doIdleStuff();
 
-    // The open frame, or null; user-interface thread.
-    CFrame *getFrame() const { return frame.get(); }
+    // The open frame, or null.
+    CFrame *getFrame() const { return frame; }
+    // Sets the controls to the values they stand for. The frame asks for it
+    // before it draws and before input reaches a control, so the window
+    // follows values changed elsewhere without being told of each.
+    virtual void showCurrentValues() {}
     // One knob mode for the whole process: 2 is linear dragging.
     static VstInt32 getKnobMode() { return knobMode.load(std::memory_order_relaxed); }
 
 protected:
-    void openFrame(CFrame *builtFrame) { frame.publish(builtFrame); }
-    // Empties the frame reference, waits out updates that still use it,
-    // then deletes it.
+    void openFrame(CFrame *builtFrame) { frame = builtFrame; }
+    // Empties the frame reference, then deletes the frame: whatever the
+    // host does while its controls go finds the window closed.
     void closeFrame();
 
     ERect rect{};
-    SharedFrame frame;
+    CFrame *frame = nullptr;
     uint32_t lastIdleTicks;
     bool inIdle = false;
 

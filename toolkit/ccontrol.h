@@ -1,14 +1,10 @@
 // Views and controls. A view has a rectangle in its frame and draws itself;
 // a control adds what a parameter needs: a tag (the parameter index), a
 // value, a listener told of every change the user makes, and a film-strip
-// bitmap from which it draws one image.
-//
-// The value may be set from any thread (the audio thread moves the level
-// meters), so it is an individually atomic float; drawing happens only on
-// the user-interface thread, which compares it with the value last drawn.
+// bitmap from which it draws one image. All of it lives on the
+// user-interface thread; a draw compares the value with the one last drawn.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "toolkit/cbitmap.h"
@@ -41,8 +37,8 @@ public:
     void attached(CFrame *parent) { frame = parent; }
 
     virtual void draw(CDrawContext &context) = 0;
-    virtual bool isDirty() const { return dirty.load(std::memory_order_relaxed); }
-    virtual void setDirty(bool state = true) { dirty.store(state, std::memory_order_relaxed); }
+    virtual bool isDirty() const { return dirty; }
+    virtual void setDirty(bool state = true) { dirty = state; }
 
     // Input, in frame coordinates. A view that takes the mouse down gets the
     // moves and the release of that gesture, wherever the pointer goes; the
@@ -58,7 +54,7 @@ public:
 protected:
     CRect size;
     CFrame *frame = nullptr;
-    std::atomic<bool> dirty{false};
+    bool dirty = false;
 };
 
 class CControl : public CView {
@@ -68,8 +64,8 @@ public:
 
     int32_t getTag() const { return tag; }
     CBitmap *getBackground() const { return background; }
-    virtual void setValue(float newValue) { value.store(newValue, std::memory_order_relaxed); }
-    float getValue() const { return value.load(std::memory_order_relaxed); }
+    virtual void setValue(float newValue) { value = newValue; }
+    float getValue() const { return value; }
 
     // Dirty when marked so or when the value differs from the one last drawn.
     bool isDirty() const override;
@@ -96,7 +92,7 @@ protected:
     int32_t tag;
     CBitmap *background;
     CPoint offset;
-    std::atomic<float> value{0.0f};
+    float value = 0.0f;
 
 private:
     float drawnValue = 0.0f;

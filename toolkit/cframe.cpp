@@ -56,9 +56,15 @@ void CFrame::drawBackground(CDrawContext &context, const CRect &area)
     if (background) context.drawBitmap(*background, area, CPoint(area.left, area.top));
 }
 
+void CFrame::showCurrentValues()
+{
+    if (editor) editor->showCurrentValues();
+}
+
 void CFrame::idle()
 {
     window->pollEvents();
+    showCurrentValues();
     CDrawContext context(*window);
     const CRect exposed = exposedArea;
     exposedArea = CRect();
@@ -100,6 +106,7 @@ void CFrame::onMouseDown(CPoint where, int buttons)
     buttonsHeld = buttons & kMouseButtonBits;
     // Other buttons pressed during a drag do not start another.
     if (mouseOwner) return;
+    showCurrentValues();
     CView *view = getViewAt(where);
     if (!view || !view->onMouseDown(where, buttons)) return;
     mouseOwner = view;
@@ -109,7 +116,9 @@ void CFrame::onMouseDown(CPoint where, int buttons)
 void CFrame::onMouseMoved(CPoint where, int buttons)
 {
     buttonsHeld = buttons & kMouseButtonBits;
-    if (mouseOwner) mouseOwner->onMouseMoved(where, buttons);
+    if (!mouseOwner) return;
+    showCurrentValues();
+    mouseOwner->onMouseMoved(where, buttons);
 }
 
 void CFrame::onMouseUp(CPoint where, int buttons)
@@ -119,23 +128,27 @@ void CFrame::onMouseUp(CPoint where, int buttons)
     if (!mouseOwner || (buttons & gestureButton)) return;
     CView *view = mouseOwner;
     mouseOwner = nullptr;
+    showCurrentValues();
     view->onMouseUp(where, buttons);
 }
 
 bool CFrame::onWheel(CPoint where, float distance, int buttons)
 {
+    showCurrentValues();
     CView *view = getViewAt(where);
     return view && view->onWheel(where, distance, buttons);
 }
 
 bool CFrame::onKeyDown(VstKeyCode &key)
 {
+    showCurrentValues();
     CView *view = getViewAt(window->getMousePosition());
     return view && view->onKeyDown(key);
 }
 
 bool CFrame::onKeyUp(VstKeyCode &key)
 {
+    showCurrentValues();
     CView *view = getViewAt(window->getMousePosition());
     return view && view->onKeyUp(key);
 }

@@ -51,6 +51,9 @@ public:
 
 private:
     void drawBackground(CDrawContext &context, const CRect &area);
+    // The editor brings the controls up to date before they are drawn or
+    // handle input.
+    void showCurrentValues();
 
     CRect size;
     AEffGUIEditor *editor;
