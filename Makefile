@@ -65,7 +65,7 @@ art-preview: native
 	$(BUILD)/linux/resources/k77s_art_preview $(BUILD)/linux/resources/art/bitmaps.pack $(BUILD)/art
 
 format:
-	find vst plugin engine editor toolkit resources tools tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
+	find params vst plugin engine editor toolkit resources tools tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD) dist

@@ -2,21 +2,13 @@
 #include <windows.h>
 
 #include "resources/bitmap_resources.h"
-#include "resources/own_module.h"
+#include "toolkit/own_module.h"
 
 namespace {
 
 constexpr WORD kResourceLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US); // 1033
 
 } // namespace
-
-HMODULE ownModule()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&ownModule), &module);
-    return module;
-}
 
 bool findBitmapResource(int id, BitmapResourceView *view)
 {

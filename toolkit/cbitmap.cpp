@@ -1,6 +1,6 @@
 #include "toolkit/cbitmap.h"
 
-#include "resources/bitmap_resources.h"
+#include "toolkit/bitmap_source.h"
 #include "toolkit/dib_decoder.h"
 
 CBitmap::CBitmap(int resourceId) : resourceId(resourceId)

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "resources/own_module.h"
 #include "toolkit/key_codes.h"
+#include "toolkit/own_module.h"
 
 namespace {
 
