@@ -9,6 +9,7 @@
 #include "engine/engine_tables.h"
 #include "params/parameter_table.h"
 #include "plugin/VstXSynth.h"
+#include "toolkit/platform_window.h"
 #include "vst/midi_event.h"
 
 namespace {
@@ -85,16 +86,22 @@ void BM_EngineTableBuild(benchmark::State &state)
 }
 BENCHMARK(BM_EngineTableBuild)->Unit(benchmark::kMillisecond);
 
-void BM_SetProgram(benchmark::State &state)
+// With the window open too: it reads the new values at its next idle.
+void BM_SetProgram(benchmark::State &state, bool editorOpen)
 {
     Player player;
+    static int parent;
+    setOffscreenWindowsOnly(true);
+    if (editorOpen) player.synth->getEditor()->open(&parent);
     VstInt32 program = 0;
     for (auto _ : state) {
         player.synth->setProgram(program);
         program = (program + 1) & 127;
     }
+    player.synth->getEditor()->close();
 }
-BENCHMARK(BM_SetProgram)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SetProgram, editor_closed, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SetProgram, editor_open, true)->Unit(benchmark::kMicrosecond);
 
 void BM_HeldNoteAtDefaults(benchmark::State &state)
 {
