@@ -29,9 +29,6 @@ public:
     void present(const CRect &area) override;
     CPoint getMousePosition() const override;
 
-    // The child window (an HWND).
-    void *handle() const { return window; }
-
     struct Procedure;
 
 private:

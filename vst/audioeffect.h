@@ -41,8 +41,6 @@ public:
 
     virtual void setSampleRate(float rate) { sampleRate = rate; }
     virtual void setBlockSize(VstInt32 size) { blockSize = size; }
-    float getSampleRate() const { return sampleRate; }
-    VstInt32 getBlockSize() const { return blockSize; }
 
     virtual void process(float **, float **, VstInt32) {}
     virtual void processReplacing(float **, float **, VstInt32) {}
