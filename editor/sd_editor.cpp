@@ -23,7 +23,7 @@ CControl *makeControl(const ControlPlacement &placement, CControlListener *liste
 
 } // namespace
 
-SDEditor::SDEditor(AudioEffect *effect) : AEffGUIEditor(effect), backgroundBitmap(new CBitmap(kBackgroundBitmapId))
+SDEditor::SDEditor(AudioEffect *effect) : AEffGUIEditor(effect), backgroundBitmap(new CBitmap(kBackgroundBitmap))
 {
     rect.top = 0;
     rect.left = 0;

@@ -4,7 +4,5 @@
 // compiled into it.
 #pragma once
 
+#include "resources/film_strips.h"
 #include "toolkit/bitmap_source.h"
-
-constexpr int kFirstBitmapId = 128;
-constexpr int kLastBitmapId = 146;

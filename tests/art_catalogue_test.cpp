@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "resources/film_strips.h"
 #include "tests/art_bitmap_files.h"
-#include "tests/art_expectations.h"
 
 namespace {
 
@@ -60,21 +60,21 @@ TEST_P(ArtInLibrary, HoldsExactlyTheNineteenBitmaps)
     for (const auto &[id, bytes] : set_.bitmaps)
         ids.push_back(id);
     std::vector<int> expected;
-    for (const ExpectedBitmap &e : kExpectedBitmaps)
+    for (const FilmStrip &e : kFilmStrips)
         expected.push_back(e.id);
     EXPECT_EQ(ids, expected);
 }
 
 TEST_P(ArtInLibrary, EachBitmapIsAnUncompressedDibOfItsCatalogueSize)
 {
-    for (const ExpectedBitmap &e : kExpectedBitmaps) {
+    for (const FilmStrip &e : kFilmStrips) {
         SCOPED_TRACE("bitmap " + std::to_string(e.id));
         auto found = set_.bitmaps.find(e.id);
         ASSERT_NE(found, set_.bitmaps.end());
         Dib dib = parseDib(found->second);
         EXPECT_EQ(dib.headerSize, 40);
         EXPECT_EQ(dib.width, e.width);
-        EXPECT_EQ(dib.height, e.height); // positive: rows bottom-up
+        EXPECT_EQ(dib.height, e.height()); // positive: rows bottom-up
         EXPECT_EQ(dib.planes, 1);
         EXPECT_EQ(dib.bitsPerPixel, e.bitsPerPixel);
         EXPECT_EQ(dib.compression, 0);
@@ -88,7 +88,7 @@ TEST_P(ArtInLibrary, EachBitmapIsAnUncompressedDibOfItsCatalogueSize)
 
 TEST_P(ArtInLibrary, EveryPixelIsOpaque)
 {
-    for (const ExpectedBitmap &e : kExpectedBitmaps) {
+    for (const FilmStrip &e : kFilmStrips) {
         if (e.bitsPerPixel != 32) continue;
         Dib dib = parseDib(set_.bitmaps[e.id]);
         ASSERT_TRUE(dib.complete) << e.id;
@@ -103,7 +103,7 @@ TEST_P(ArtInLibrary, EveryPixelIsOpaque)
 TEST_P(ArtInLibrary, CarriesTheSamePixelsAsEveryOtherBuild)
 {
     BitmapSet reference = bitmapsLinkedIn();
-    for (const ExpectedBitmap &e : kExpectedBitmaps) {
+    for (const FilmStrip &e : kFilmStrips) {
         const Bytes &mine = set_.bitmaps[e.id];
         const Bytes &theirs = reference.bitmaps[e.id];
         // Resources may be padded to a multiple of 4 or 8 bytes.

@@ -8,8 +8,8 @@
 #include <set>
 #include <utility>
 
+#include "resources/film_strips.h"
 #include "tests/art_bitmap_files.h"
-#include "tests/art_expectations.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ TEST_F(ArtImages, NeighbouringImagesDifferExceptThoseThatShowTheSameThing)
 {
     // Images 0 and 1 of the step slider, the step display and the offset
     // display stand for the same thing (top position, step 1-1, +12).
-    const std::set<std::pair<int, int>> alike = {{139, 0}, {143, 0}, {144, 0}};
-    for (const ExpectedBitmap &e : kExpectedBitmaps) {
+    const std::set<std::pair<int, int>> alike = {{kStepSliderStrip, 0}, {kStepStrip, 0}, {kStepOffsetStrip, 0}};
+    for (const FilmStrip &e : kFilmStrips) {
         if (e.images < 2) continue;
         Dib dib = strip(e.id);
         ASSERT_TRUE(dib.complete) << e.id;
@@ -61,7 +61,7 @@ TEST_F(ArtImages, NeighbouringImagesDifferExceptThoseThatShowTheSameThing)
 
 TEST_F(ArtImages, RepeatBarLightsTheFirstKLampsUnderTheirSteps)
 {
-    Dib bar = strip(140);
+    Dib bar = strip(kRepeatLampStrip);
     ASSERT_TRUE(bar.complete);
     for (int image = 0; image <= 32; ++image) {
         for (int lamp = 0; lamp < 32; ++lamp) {
@@ -80,7 +80,7 @@ TEST_F(ArtImages, RepeatBarLightsTheFirstKLampsUnderTheirSteps)
 
 TEST_F(ArtImages, LevelMetersLightOneMoreSegmentPerImage)
 {
-    for (int id : {145, 146}) {
+    for (int id : {kLeftLevelStrip, kRightLevelStrip}) {
         Dib meter = strip(id);
         ASSERT_TRUE(meter.complete);
         int previous = -1;
@@ -100,7 +100,7 @@ TEST_F(ArtImages, LevelMetersLightOneMoreSegmentPerImage)
 
 TEST_F(ArtImages, StepSliderCapSitsInTheZoneThatSelectsItsPosition)
 {
-    Dib slider = strip(139);
+    Dib slider = strip(kStepSliderStrip);
     ASSERT_TRUE(slider.complete);
     const double zone = 112.0 / 26.0;
     for (int image = 1; image < 26; ++image) {
@@ -117,7 +117,8 @@ TEST_F(ArtImages, StepSliderCapSitsInTheZoneThatSelectsItsPosition)
 TEST_F(ArtImages, KnobPointersSweepClockwiseFromLowerLeftToLowerRight)
 {
     const double pi = 3.14159265358979;
-    for (int id : {130, 131, 132, 133, 134, 138}) {
+    for (int id :
+         {kModeKnobStrip, kPitchKnobStrip, kKnob127Strip, kKnob128Strip, kBendRangeKnobStrip, kRepeatStepKnobStrip}) {
         Dib knob = strip(id);
         ASSERT_TRUE(knob.complete);
         int images = knob.height / 32;
@@ -145,7 +146,7 @@ TEST_F(ArtImages, KnobPointersSweepClockwiseFromLowerLeftToLowerRight)
 
 TEST_F(ArtImages, WaveformSelectorsLightTheLampInTheChosenPositionsClickZone)
 {
-    for (int id : {129, 136}) {
+    for (int id : {kOscillatorShapeStrip, kLfoShapeStrip}) {
         Dib selector = strip(id);
         ASSERT_TRUE(selector.complete);
         int images = selector.height / 48;

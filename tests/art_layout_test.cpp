@@ -4,8 +4,8 @@
 // names stand beside the positions they name.
 #include <gtest/gtest.h>
 
+#include "editor/control_layout.h"
 #include "tests/art_bitmap_files.h"
-#include "tests/art_expectations.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         set_ = bitmapsLinkedIn();
-        background_ = parseDib(set_.bitmaps[128]);
+        background_ = parseDib(set_.bitmaps[kBackgroundBitmap]);
         ASSERT_TRUE(background_.complete);
         ASSERT_EQ(background_.width, 680);
         ASSERT_EQ(background_.height, 528);
@@ -43,8 +43,9 @@ protected:
 
 TEST_F(Background, EachControlPlaceShowsAnImageOfThatControl)
 {
-    for (const ExpectedControl &c : expectedControls()) {
-        Dib strip = parseDib(set_.bitmaps[c.bitmapId]);
+    for (const ControlPlacement &placement : kControlLayout) {
+        const CRect &c = placement.rect;
+        Dib strip = parseDib(set_.bitmaps[placement.bitmapId]);
         ASSERT_TRUE(strip.complete);
         int width = c.right - c.left, height = c.bottom - c.top;
         ASSERT_EQ(strip.width, width);
@@ -56,16 +57,15 @@ TEST_F(Background, EachControlPlaceShowsAnImageOfThatControl)
                     same = background_.rgb(c.left + x, c.top + y) == strip.rgb(x, image * height + y);
             matched = same;
         }
-        EXPECT_TRUE(matched) << "place " << c.left << "," << c.top << " does not show bitmap " << c.bitmapId;
+        EXPECT_TRUE(matched) << "place " << c.left << "," << c.top << " does not show bitmap " << placement.bitmapId;
     }
 }
 
 TEST_F(Background, ControlsDoNotOverlap)
 {
-    auto controls = expectedControls();
-    for (size_t i = 0; i < controls.size(); ++i)
-        for (size_t j = i + 1; j < controls.size(); ++j) {
-            const auto &a = controls[i], &b = controls[j];
+    for (size_t i = 0; i < kControlLayout.size(); ++i)
+        for (size_t j = i + 1; j < kControlLayout.size(); ++j) {
+            const CRect &a = kControlLayout[i].rect, &b = kControlLayout[j].rect;
             EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
                 << a.left << "," << a.top << " and " << b.left << "," << b.top;
         }
@@ -73,8 +73,9 @@ TEST_F(Background, ControlsDoNotOverlap)
 
 TEST_F(Background, EveryControlHasItsNameCloseBy)
 {
-    for (const ExpectedControl &c : expectedControls()) {
-        if (c.kind == ControlKind::lampBar) continue; // it lights under the numbered steps
+    for (const ControlPlacement &placement : kControlLayout) {
+        if (placement.bitmapId == kRepeatLampStrip) continue; // it lights under the numbered steps
+        const CRect &c = placement.rect;
         int above = letteringIn(c.left - 6, c.top - 14, c.right + 6, c.top);
         int below = letteringIn(c.left - 6, c.bottom, c.right + 6, c.bottom + 14);
         EXPECT_GT(above + below, 0) << "no label near the control at " << c.left << "," << c.top;
@@ -83,9 +84,10 @@ TEST_F(Background, EveryControlHasItsNameCloseBy)
 
 TEST_F(Background, LeverPositionsAreNamedBesideEachPosition)
 {
-    for (const ExpectedControl &c : expectedControls()) {
-        if (c.kind != ControlKind::lever) continue;
-        int positions = c.bitmapId == 137 ? 3 : 2;
+    for (const ControlPlacement &placement : kControlLayout) {
+        if (placement.bitmapId != kTwoWayLeverStrip && placement.bitmapId != kThreeWayLeverStrip) continue;
+        const CRect &c = placement.rect;
+        int positions = filmStrip(placement.bitmapId).images;
         int bandHeight = (c.bottom - c.top) / positions;
         for (int p = 0; p < positions; ++p) {
             int top = c.top + p * bandHeight;

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "tests/art_expectations.h"
+#include "resources/film_strips.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(PluginModule, EveryBitmapLoadsAtItsCatalogueSize)
 {
-    for (const ExpectedBitmap &e : kExpectedBitmaps) {
+    for (const FilmStrip &e : kFilmStrips) {
         SCOPED_TRACE("bitmap " + std::to_string(e.id));
         HRSRC found = FindResourceExA(module_, MAKEINTRESOURCEA(2), MAKEINTRESOURCEA(e.id),
                                       MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
@@ -43,7 +43,7 @@ TEST_F(PluginModule, EveryBitmapLoadsAtItsCatalogueSize)
         BITMAP bitmap{};
         ASSERT_TRUE(GetObjectA(image, sizeof bitmap, &bitmap));
         EXPECT_EQ(bitmap.bmWidth, e.width);
-        EXPECT_EQ(bitmap.bmHeight, e.height);
+        EXPECT_EQ(bitmap.bmHeight, e.height());
         DeleteObject(image);
     }
 }

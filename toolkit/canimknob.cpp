@@ -19,17 +19,6 @@ constexpr int kLinearKnobMode = 2;
 
 } // namespace
 
-int CAnimKnob::imageForValue(float shownValue) const
-{
-    // Formed in pixels, then rounded down to a whole image.
-    if (!(shownValue > 0.0f)) return 0;
-    const int imageHeight = size.height();
-    const float imagesBelow = static_cast<float>(getImageCount() - 1);
-    if (imageHeight <= 0 || shownValue >= 1.0f) return getImageCount() - 1;
-    const int pixel = static_cast<int>(shownValue * imagesBelow * static_cast<float>(imageHeight));
-    return pixel / imageHeight;
-}
-
 float CAnimKnob::valueFromPoint(CPoint where, float previous) const
 {
     // Twice the centre, so that even-sized knobs have an exact middle.

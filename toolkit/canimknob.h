@@ -17,8 +17,6 @@ public:
     {
     }
 
-    int imageForValue(float shownValue) const override;
-
     bool onMouseDown(CPoint where, int buttons) override;
     void onMouseMoved(CPoint where, int buttons) override;
     void onMouseUp(CPoint where, int buttons) override;
@@ -27,6 +25,9 @@ public:
 
     // The value for a pointer at where, in circular dragging.
     float valueFromPoint(CPoint where, float previous) const;
+
+protected:
+    StripRounding imageRounding() const override { return StripRounding::down; }
 
 private:
     void moveTo(float newValue);

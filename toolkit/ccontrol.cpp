@@ -27,16 +27,14 @@ int CControl::getImageCount() const
 
 int CControl::imageForValue(float shownValue) const
 {
-    return static_cast<int>(limitToUnit(shownValue) * static_cast<float>(getImageCount() - 1) + 0.5f);
+    return stripImage(shownValue, getImageCount(), size.height(), imageRounding());
 }
 
 void CControl::draw(CDrawContext &context)
 {
     const float shownValue = getValue();
     const int imageCount = getImageCount();
-    int image = imageForValue(shownValue);
-    if (image > imageCount - 1) image = imageCount - 1;
-    if (image < 0) image = 0;
+    const int image = imageForValue(shownValue);
     if (imageCount > 0) context.drawBitmap(*background, size, CPoint(offset.x, offset.y + image * size.height()));
     drawnValue = shownValue;
     drawnImage = image;

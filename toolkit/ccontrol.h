@@ -9,6 +9,7 @@
 
 #include "toolkit/cbitmap.h"
 #include "toolkit/geometry.h"
+#include "toolkit/strip_image.h"
 #include "vst/aeffect.h"
 
 class CControl;
@@ -72,14 +73,17 @@ public:
 
     // The film strip: images of the control's height stacked vertically.
     int getImageCount() const;
-    // Image trunc(v x (N - 1) + 0.5) for v limited to 0..1: the nearest one.
-    virtual int imageForValue(float shownValue) const;
+    // The image shown for a value, by the control's rounding.
+    int imageForValue(float shownValue) const;
     // The image the last draw showed, -1 before the first.
     int getDrawnImage() const { return drawnImage; }
 
     void draw(CDrawContext &context) override;
 
 protected:
+    // Switches and displays show the nearest image.
+    virtual StripRounding imageRounding() const { return StripRounding::nearest; }
+
     // One gesture of the user: begin, every change, end.
     void beginEdit();
     void endEdit();
@@ -98,9 +102,3 @@ private:
     float drawnValue = 0.0f;
     int drawnImage = -1;
 };
-
-// Values a control's image rule may see from the outside world: anything.
-inline float limitToUnit(float v)
-{
-    return v > 1.0f ? 1.0f : (v > 0.0f ? v : 0.0f);
-}

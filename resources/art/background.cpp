@@ -40,53 +40,61 @@ const Box kDisplayWindows[] = {
     {532, 356, 672, 424}, // controller number, value, levels
 };
 
+// A control's name, centred over or under it.
+enum class Edge { top, bottom };
+
 struct Label {
-    const char* text;
-    int centreX, top;
+    const char *text;
+    int parameter; // the first control showing it
+    Edge edge;
+    int offset; // from that edge to the top of the text, in rows
 };
 
 const Label kControlLabels[] = {
     // oscillator
-    {"WAVE", 72, 23}, {"MODE", 128, 31}, {"PITCH", 168, 31}, {"DETUNE", 208, 31},
-    {"WAVE", 72, 95}, {"MODE", 128, 103}, {"PITCH", 168, 103}, {"DETUNE", 208, 103},
-    {"BALANCE", 256, 66}, {"OSC", 28, 42}, {"OSC", 28, 114},
+    {"WAVE", kType1, Edge::top, -9}, {"MODE", kMode1, Edge::top, -9}, {"PITCH", kPitch1, Edge::top, -9},
+    {"DETUNE", kDetune1, Edge::top, -9}, {"WAVE", kType2, Edge::top, -9}, {"MODE", kMode2, Edge::top, -9},
+    {"PITCH", kPitch2, Edge::top, -9}, {"DETUNE", kDetune2, Edge::top, -9}, {"BALANCE", kBalance, Edge::top, -10},
     // modulation: a lever per destination, most with a depth knob
-    {"PITCH", 304, 102}, {"DETUNE", 372, 102}, {"DEPTH", 436, 102}, {"LEVEL", 478, 102},
-    {"DEPTH", 542, 102}, {"PAN", 584, 102}, {"DEPTH", 648, 102},
+    {"PITCH", kModPitch, Edge::top, -10}, {"DETUNE", kModDetune, Edge::top, -10},
+    {"DEPTH", kDetuneDepth, Edge::top, -10}, {"LEVEL", kModLevel, Edge::top, -10},
+    {"DEPTH", kLevelDepth, Edge::top, -10}, {"PAN", kModPan, Edge::top, -10}, {"DEPTH", kPanDepth, Edge::top, -10},
     // sequencer
-    {"REPEAT", 176, 388}, {"REP STEP", 240, 388}, {"SPEED", 280, 388}, {"STEP", 48, 364}, {"NOTE", 96, 364},
+    {"REPEAT", kRepeat, Edge::bottom, 4}, {"REP STEP", kRepeatStep, Edge::bottom, 4},
+    {"SPEED", kSequenceSpeed, Edge::bottom, 4}, {"STEP", kStepMonitor, Edge::top, -12},
+    {"NOTE", kNoteMonitor, Edge::top, -12},
     // LFO, bender
-    {"WAVE", 40, 437}, {"DELAY", 88, 446}, {"SPEED", 128, 446},
-    {"PORT", 176, 446}, {"TIME", 240, 446}, {"RANGE", 280, 446},
+    {"WAVE", kLfoType, Edge::top, -11}, {"DELAY", kLfoDelay, Edge::top, -10}, {"SPEED", kLfoSpeed, Edge::top, -10},
+    {"PORT", kPort, Edge::top, -10}, {"TIME", kPortTime, Edge::top, -10}, {"RANGE", kRange, Edge::top, -10},
     // envelope
-    {"REVERB", 432, 390}, {"RATIO", 496, 390},
-    {"EDGE", 336, 446}, {"ATTACK", 376, 446}, {"DECAY", 416, 446}, {"SUSTAIN", 456, 446}, {"RELEASE", 496, 446},
+    {"REVERB", kReverb, Edge::top, -10}, {"RATIO", kReverbRatio, Edge::top, -10},
+    {"EDGE", kEdge, Edge::top, -10}, {"ATTACK", kAttack, Edge::top, -10}, {"DECAY", kDecay, Edge::top, -10},
+    {"SUSTAIN", kSustain, Edge::top, -10}, {"RELEASE", kRelease, Edge::top, -10},
     // output and monitors
-    {"PAN", 608, 446}, {"MASTER", 648, 446},
-    {"CC No", 560, 381}, {"VALUE", 608, 381}, {"L", 640, 366}, {"R", 656, 366},
+    {"PAN", kPan, Edge::top, -10}, {"MASTER", kMaster, Edge::top, -10},
+    {"CC No", kControllerMonitor, Edge::top, -11}, {"VALUE", kValueMonitor, Edge::top, -11},
+    {"L", kLeftLevelMonitor, Edge::top, -10}, {"R", kRightLevelMonitor, Edge::top, -10},
 };
 
 // Lever position names, top to bottom, written right of the lever.
 struct LeverNames {
-    int left, top; // the lever's place
+    int parameter; // the lever's
     std::vector<const char*> names;
 };
 
 const LeverNames kLeverNames[] = {
-    {296, 112, {"OFF", "STEP"}},        // MOD PIT
-    {364, 112, {"OFF", "LFO", "ENV"}},  // MOD DET
-    {470, 112, {"OFF", "LFO"}},         // MOD LEV
-    {576, 112, {"OFF", "LFO"}},         // MOD PAN
-    {168, 352, {"OFF", "ON"}},          // REPEAT
-    {168, 456, {"OFF", "ON"}},          // PORT
-    {424, 400, {"OFF", "ON"}},          // REVERB
+    {kModPitch, {"OFF", "STEP"}},
+    {kModDetune, {"OFF", "LFO", "ENV"}},
+    {kModLevel, {"OFF", "LFO"}},
+    {kModPan, {"OFF", "LFO"}},
+    {kRepeat, {"OFF", "ON"}},
+    {kPort, {"OFF", "ON"}},
+    {kReverb, {"OFF", "ON"}},
 };
 // clang-format on
 
 // Where a switch for 4BIT MODE would stand; the instrument has none.
 constexpr Box kBlockedPlace{548, 456, 564, 488};
-
-constexpr int kLeverWidth = 16;
 
 bool inside(const std::vector<Box> &area, int x, int y)
 {
@@ -159,11 +167,12 @@ void drawControlsAtRest(Canvas &c)
 void drawLeverNames(Canvas &c)
 {
     for (const LeverNames &lever : kLeverNames) {
+        const CRect &place = kControlLayout[size_t(layoutIndexOfParameter(lever.parameter))].rect;
         // Rows line up with the lever's ball in each position.
         const int rows2[] = {2, 24}, rows3[] = {2, 13, 24};
         const int *rows = lever.names.size() == 3 ? rows3 : rows2;
         for (size_t i = 0; i < lever.names.size(); ++i)
-            drawText(c, lever.left + kLeverWidth + 4, lever.top + rows[i], lever.names[i], palette::kPositionInk);
+            drawText(c, place.right + 4, place.top + rows[i], lever.names[i], palette::kPositionInk);
     }
 }
 
@@ -289,8 +298,13 @@ void drawTitle(Canvas &c)
 
 void drawLabels(Canvas &c)
 {
-    for (const Label &label : kControlLabels)
-        drawTextCentred(c, label.centreX, label.top, label.text, palette::kLabelInk);
+    for (const Label &label : kControlLabels) {
+        const CRect &place = kControlLayout[size_t(layoutIndexOfParameter(label.parameter))].rect;
+        const int top = (label.edge == Edge::top ? place.top : place.bottom) + label.offset;
+        drawTextCentred(c, (place.left + place.right) / 2, top, label.text, palette::kLabelInk);
+    }
+    drawTextCentred(c, 28, 42, "OSC", palette::kLabelInk);
+    drawTextCentred(c, 28, 114, "OSC", palette::kLabelInk);
 }
 
 } // namespace

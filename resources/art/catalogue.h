@@ -1,17 +1,15 @@
-// The editor's nineteen bitmaps: their ids, sizes, pixel depth and how
-// each is drawn.
+// The editor's nineteen bitmaps: each film strip with a name and how it is
+// drawn.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "resources/art/canvas.h"
+#include "resources/film_strips.h"
 
 struct BitmapArt {
-    int id;
-    int width, height;
-    int bitsPerPixel;
-    int images; // stacked top to bottom; 1 for the background
+    const FilmStrip &strip;
     const char *name;
     std::function<Canvas()> draw;
 };

@@ -1,6 +1,7 @@
 // Where the window's controls stand and which film strip each shows: the
 // background draws a place for every one of them and lines its labels up
-// around them. The places are the editor's own layout.
+// around them. The places are the editor's own layout; each shows the
+// image of its parameter's default.
 #pragma once
 
 #include <vector>

@@ -79,13 +79,14 @@ Canvas contactSheet(const std::vector<std::pair<const BitmapArt *, Canvas>> &str
     int y = margin;
     for (const auto &[art, strip] : strips) {
         captions.push_back(
-            {std::to_string(art->id) + "  " + art->name + "  " + std::to_string(art->images) + " images", y});
+            {std::to_string(art->strip.id) + "  " + art->name + "  " + std::to_string(art->strip.images) + " images",
+             y});
         y += captionHeight;
-        int imageHeight = art->height / art->images, x = margin, rowHeight = imageHeight + gap;
-        for (int image = 0; image < art->images; ++image) {
-            if (x + art->width > sheetWidth - margin) x = margin, y += rowHeight;
+        int imageHeight = art->strip.imageHeight, x = margin, rowHeight = imageHeight + gap;
+        for (int image = 0; image < art->strip.images; ++image) {
+            if (x + art->strip.width > sheetWidth - margin) x = margin, y += rowHeight;
             placed.push_back({&strip, imageHeight, image, x, y});
-            x += art->width + gap;
+            x += art->strip.width + gap;
         }
         y += rowHeight + margin;
     }
@@ -101,17 +102,17 @@ Canvas contactSheet(const std::vector<std::pair<const BitmapArt *, Canvas>> &str
 int demoImage(size_t placeIndex, const ControlPlace &place, int images)
 {
     switch (place.bitmapId) {
-    case 139: { // a little melody on the sliders
+    case kStepSliderStrip: { // a little melody on the sliders
         const int offsets[] = {0, 4, 7, 12, 7, 4, 0, -5, -12, -8, -3, 0, 2, 5, 9, 12};
         return 13 - offsets[(placeIndex - 41) % 16];
     }
-    case 140: return 12;
-    case 141: return 73;
-    case 142: return 100;
-    case 143: return 11;
-    case 144: return 6;
-    case 145: return 8;
-    case 146: return 6;
+    case kRepeatLampStrip: return 12;
+    case kControllerNumberStrip: return 73;
+    case kValueStrip: return 100;
+    case kStepStrip: return 11;
+    case kStepOffsetStrip: return 6;
+    case kLeftLevelStrip: return 8;
+    case kRightLevelStrip: return 6;
     default: return int((placeIndex * 37 + 11) % size_t(images));
     }
 }
@@ -133,12 +134,12 @@ int main(int argc, char **argv)
     for (const BitmapArt &art : bitmapCatalogue()) {
         BitmapResourceView view{};
         Canvas picture(1, 1, Rgb{0, 0, 0});
-        if (!findInArtPack(pack.data(), pack.size(), art.id, &view) || !decodeDib(view, &picture)) {
-            std::fprintf(stderr, "k77s_art_preview: bitmap %d missing from %s\n", art.id, argv[1]);
+        if (!findInArtPack(pack.data(), pack.size(), art.strip.id, &view) || !decodeDib(view, &picture)) {
+            std::fprintf(stderr, "k77s_art_preview: bitmap %d missing from %s\n", art.strip.id, argv[1]);
             return 1;
         }
-        if (!writePng(dir + "/bitmap_" + std::to_string(art.id) + ".png", picture)) return 1;
-        if (art.images > 1)
+        if (!writePng(dir + "/bitmap_" + std::to_string(art.strip.id) + ".png", picture)) return 1;
+        if (art.strip.images > 1)
             strips.push_back({&art, picture});
         else
             panel = picture;
@@ -149,9 +150,9 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < places.size(); ++i) {
         const ControlPlace &place = places[i];
         for (const auto &[art, strip] : strips) {
-            if (art->id != place.bitmapId) continue;
+            if (art->strip.id != place.bitmapId) continue;
             int height = place.bottom - place.top;
-            int image = demoImage(i, place, art->images);
+            int image = demoImage(i, place, art->strip.images);
             panel.blit(strip.crop(0, image * height, strip.width(), height), place.left, place.top);
         }
     }
