@@ -6,7 +6,7 @@
 
 #include "tests/editor_fixture.h"
 #include "toolkit/canimknob.h"
-#include "toolkit/key_codes.h"
+#include "vst/key_codes.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "params/parameter_block.h"
 #include "plugin/VstXSynth.h"
 #include "tests/editor_fixture.h"
-#include "toolkit/key_codes.h"
 #include "vst/audioeffect.h"
+#include "vst/key_codes.h"
 
 TEST(EditorLifecycle, ClosedEditorAnswersNothing)
 {

@@ -216,8 +216,8 @@ public:
     void onMouseMoved(CPoint, int) override {}
     void onMouseUp(CPoint, int) override {}
     bool onWheel(CPoint, float, int) override { return false; }
-    bool onKeyDown(VstKeyCode &) override { return false; }
-    bool onKeyUp(VstKeyCode &) override { return false; }
+    bool onKeyDown(const KeyEvent &) override { return false; }
+    bool onKeyUp(const KeyEvent &) override { return false; }
     void onExpose(const CRect &area) override { exposed = exposed.unionWith(area); }
     CRect exposed;
 };

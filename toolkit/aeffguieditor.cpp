@@ -1,16 +1,38 @@
 #include "toolkit/aeffguieditor.h"
 
-#include "toolkit/tick_clock.h"
+#include "toolkit/platform_session.h"
 #include "vst/audioeffect.h"
-
-#if defined(_WIN32)
-#include <ole2.h>
-#endif
+#include "vst/key_codes.h"
 
 namespace {
 
 // doIdleStuff redraws at most this often during a drag.
 constexpr uint32_t kIdleIntervalTicks = 25;
+
+struct NamedKeyRow {
+    unsigned char virt;
+    NamedKey named;
+};
+
+constexpr NamedKeyRow kNamedKeys[] = {
+    {kVirtualKeyLeft, NamedKey::left},
+    {kVirtualKeyUp, NamedKey::up},
+    {kVirtualKeyRight, NamedKey::right},
+    {kVirtualKeyDown, NamedKey::down},
+};
+
+// The host's key, in the toolkit's terms.
+KeyEvent keyEventOf(const VstKeyCode &key)
+{
+    KeyEvent event;
+    event.character = key.character;
+    for (const NamedKeyRow &row : kNamedKeys)
+        if (row.virt == key.virt) event.named = row.named;
+    event.modifiers = ((key.modifier & kKeyModifierShift) ? kShift : 0) |
+                      ((key.modifier & (kKeyModifierControl | kKeyModifierCommand)) ? kControl : 0) |
+                      ((key.modifier & kKeyModifierAlternate) ? kAlt : 0);
+    return event;
+}
 
 } // namespace
 
@@ -19,16 +41,12 @@ std::atomic<VstInt32> AEffGUIEditor::knobMode{0};
 AEffGUIEditor::AEffGUIEditor(AudioEffect *effect) : AEffEditor(effect), lastIdleTicks(currentTicks())
 {
     if (effect) effect->setEditor(this);
-#if defined(_WIN32)
-    OleInitialize(nullptr);
-#endif
+    beginEditorSession();
 }
 
 AEffGUIEditor::~AEffGUIEditor()
 {
-#if defined(_WIN32)
-    OleUninitialize();
-#endif
+    endEditorSession();
 }
 
 bool AEffGUIEditor::getRect(ERect **rectOut)
@@ -67,12 +85,12 @@ void AEffGUIEditor::idle()
 
 bool AEffGUIEditor::onKeyDown(VstKeyCode &key)
 {
-    return frame && frame->onKeyDown(key);
+    return frame && frame->onKeyDown(keyEventOf(key));
 }
 
 bool AEffGUIEditor::onKeyUp(VstKeyCode &key)
 {
-    return frame && frame->onKeyUp(key);
+    return frame && frame->onKeyUp(keyEventOf(key));
 }
 
 bool AEffGUIEditor::onWheel(float distance)

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "toolkit/cframe.h"
-#include "toolkit/key_codes.h"
 
 namespace {
 
@@ -91,17 +90,17 @@ bool CAnimKnob::onWheel(CPoint, float distance, int buttons)
     return true;
 }
 
-bool CAnimKnob::onKeyDown(VstKeyCode &key)
+bool CAnimKnob::onKeyDown(const KeyEvent &key)
 {
     float direction = 0.0f;
-    switch (key.virt) {
-    case kVirtualKeyUp:
-    case kVirtualKeyRight: direction = 1.0f; break;
-    case kVirtualKeyDown:
-    case kVirtualKeyLeft: direction = -1.0f; break;
+    switch (key.named) {
+    case NamedKey::up:
+    case NamedKey::right: direction = 1.0f; break;
+    case NamedKey::down:
+    case NamedKey::left: direction = -1.0f; break;
     default: return false;
     }
-    const float step = (key.modifier & kKeyModifierShift) ? kFineStep : kCoarseStep;
+    const float step = (key.modifiers & kShift) ? kFineStep : kCoarseStep;
     changeInOneStep(limitToUnit(getValue() + direction * step));
     return true;
 }

@@ -21,7 +21,7 @@ public:
     void onMouseMoved(CPoint where, int buttons) override;
     void onMouseUp(CPoint where, int buttons) override;
     bool onWheel(CPoint where, float distance, int buttons) override;
-    bool onKeyDown(VstKeyCode &key) override;
+    bool onKeyDown(const KeyEvent &key) override;
 
     // The value for a pointer at where, in circular dragging.
     float valueFromPoint(CPoint where, float previous) const;

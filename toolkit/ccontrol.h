@@ -9,8 +9,8 @@
 
 #include "toolkit/cbitmap.h"
 #include "toolkit/geometry.h"
+#include "toolkit/input_events.h"
 #include "toolkit/strip_image.h"
-#include "vst/aeffect.h"
 
 class CControl;
 class CDrawContext;
@@ -49,8 +49,8 @@ public:
     virtual void onMouseMoved(CPoint, int) {}
     virtual void onMouseUp(CPoint, int) {}
     virtual bool onWheel(CPoint, float, int) { return false; }
-    virtual bool onKeyDown(VstKeyCode &) { return false; }
-    virtual bool onKeyUp(VstKeyCode &) { return false; }
+    virtual bool onKeyDown(const KeyEvent &) { return false; }
+    virtual bool onKeyUp(const KeyEvent &) { return false; }
 
 protected:
     CRect size;

@@ -139,14 +139,14 @@ bool CFrame::onWheel(CPoint where, float distance, int buttons)
     return view && view->onWheel(where, distance, buttons);
 }
 
-bool CFrame::onKeyDown(VstKeyCode &key)
+bool CFrame::onKeyDown(const KeyEvent &key)
 {
     showCurrentValues();
     CView *view = getViewAt(window->getMousePosition());
     return view && view->onKeyDown(key);
 }
 
-bool CFrame::onKeyUp(VstKeyCode &key)
+bool CFrame::onKeyUp(const KeyEvent &key)
 {
     showCurrentValues();
     CView *view = getViewAt(window->getMousePosition());

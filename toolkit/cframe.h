@@ -45,8 +45,8 @@ public:
     void onMouseMoved(CPoint where, int buttons) override;
     void onMouseUp(CPoint where, int buttons) override;
     bool onWheel(CPoint where, float distance, int buttons) override;
-    bool onKeyDown(VstKeyCode &key) override;
-    bool onKeyUp(VstKeyCode &key) override;
+    bool onKeyDown(const KeyEvent &key) override;
+    bool onKeyUp(const KeyEvent &key) override;
     void onExpose(const CRect &area) override;
 
 private:

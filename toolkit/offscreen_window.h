@@ -21,8 +21,8 @@ public:
     // Moves the pointer without a button, as a hover would.
     void injectHover(CPoint where) { mousePosition = where; }
     void injectExpose(const CRect &area) { sink.onExpose(area); }
-    bool injectKeyDown(VstKeyCode key) { return sink.onKeyDown(key); }
-    bool injectKeyUp(VstKeyCode key) { return sink.onKeyUp(key); }
+    bool injectKeyDown(const KeyEvent &key) { return sink.onKeyDown(key); }
+    bool injectKeyUp(const KeyEvent &key) { return sink.onKeyUp(key); }
     bool injectWheel(CPoint where, float distance, int buttons = 0);
 
 private:

@@ -19,24 +19,15 @@
 // (shared-memory images where offered) and reads its queue in pollEvents;
 // a Win32 backend registers its window class, creates a child HWND, blits
 // the presented region with GDI and forwards WM_* messages to the sink from
-// its window procedure. Each adds one branch to createPlatformWindow.
+// its window procedure. The build compiles the one backend of its platform,
+// which supplies createNativeWindow.
 #pragma once
 
 #include <memory>
 
 #include "toolkit/geometry.h"
+#include "toolkit/input_events.h"
 #include "toolkit/pixel_image.h"
-#include "vst/aeffect.h"
-
-// Mouse buttons and modifier keys held, as one set of bits.
-enum MouseButtons : int {
-    kLButton = 1 << 0,
-    kRButton = 1 << 1,
-    kMButton = 1 << 2,
-    kShift = 1 << 3,
-    kControl = 1 << 4,
-    kAlt = 1 << 5,
-};
 
 // What a platform window reports to the frame inside it. Coordinates are
 // relative to the frame's top-left corner.
@@ -47,8 +38,8 @@ public:
     virtual void onMouseUp(CPoint where, int buttons) = 0;
     // distance in wheel steps, positive away from the user
     virtual bool onWheel(CPoint where, float distance, int buttons) = 0;
-    virtual bool onKeyDown(VstKeyCode &key) = 0;
-    virtual bool onKeyUp(VstKeyCode &key) = 0;
+    virtual bool onKeyDown(const KeyEvent &key) = 0;
+    virtual bool onKeyUp(const KeyEvent &key) = 0;
     // The platform lost what was shown in area: draw it again.
     virtual void onExpose(const CRect &area) = 0;
 
@@ -76,6 +67,10 @@ protected:
 
 // The window for a frame of width x height inside the host's parent window.
 std::unique_ptr<PlatformWindow> createPlatformWindow(void *parent, int width, int height, FrameEventSink &sink);
+
+// The platform's own window as a child of parent, or null when it cannot be
+// made there (no display, no such parent) or the build has none.
+std::unique_ptr<PlatformWindow> createNativeWindow(void *parent, int width, int height, FrameEventSink &sink);
 
 // Tests and the screenshot tool draw offscreen on every platform.
 void setOffscreenWindowsOnly(bool offscreenOnly);

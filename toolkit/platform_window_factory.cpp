@@ -4,14 +4,8 @@
 // editor stays usable by the host (open, idle, close, keys) without showing
 // pixels.
 #include <atomic>
-#include <cstdint>
 
 #include "toolkit/offscreen_window.h"
-#if defined(_WIN32)
-#include "toolkit/win32_window.h"
-#elif defined(K77S_WITH_X11)
-#include "toolkit/x11_window.h"
-#endif
 
 namespace {
 
@@ -27,13 +21,7 @@ void setOffscreenWindowsOnly(bool offscreenOnly)
 std::unique_ptr<PlatformWindow> createPlatformWindow(void *parent, int width, int height, FrameEventSink &sink)
 {
     if (parent && !offscreenWindowsOnly.load(std::memory_order_relaxed)) {
-#if defined(_WIN32)
-        if (auto window = Win32Window::create(parent, width, height, sink)) return window;
-#elif defined(K77S_WITH_X11)
-        // Hosts hand over the X window id as the pointer's value.
-        if (auto window = X11Window::create(reinterpret_cast<uintptr_t>(parent), width, height, sink, {}))
-            return window;
-#endif
+        if (auto window = createNativeWindow(parent, width, height, sink)) return window;
     }
     return std::make_unique<OffscreenWindow>(width, height, sink);
 }

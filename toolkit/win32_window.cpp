@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "toolkit/key_codes.h"
 #include "toolkit/own_module.h"
 
 namespace {
@@ -44,17 +43,17 @@ void releaseWindowClass(HINSTANCE module)
     ReleaseSRWLockExclusive(&windowClassLock);
 }
 
-struct VirtualKeyRow {
+struct NamedKeyRow {
     WPARAM windowsKey;
-    unsigned char virt;
+    NamedKey named;
 };
 
 // The keys our controls answer to; every other key goes by its character.
-constexpr VirtualKeyRow kVirtualKeys[] = {
-    {VK_LEFT, kVirtualKeyLeft},
-    {VK_UP, kVirtualKeyUp},
-    {VK_RIGHT, kVirtualKeyRight},
-    {VK_DOWN, kVirtualKeyDown},
+constexpr NamedKeyRow kNamedKeys[] = {
+    {VK_LEFT, NamedKey::left},
+    {VK_UP, NamedKey::up},
+    {VK_RIGHT, NamedKey::right},
+    {VK_DOWN, NamedKey::down},
 };
 
 struct ButtonRow {
@@ -89,18 +88,16 @@ int buttonsOf(WPARAM keyState)
            ((keyState & MK_CONTROL) ? kControl : 0) | (altHeld() ? kAlt : 0);
 }
 
-VstKeyCode keyCodeOf(WPARAM windowsKey)
+KeyEvent keyEventOf(WPARAM windowsKey)
 {
-    VstKeyCode key{};
-    key.modifier = static_cast<unsigned char>((GetKeyState(VK_SHIFT) < 0 ? kKeyModifierShift : 0) |
-                                              (GetKeyState(VK_CONTROL) < 0 ? kKeyModifierControl : 0) |
-                                              (altHeld() ? kKeyModifierAlternate : 0));
-    for (const VirtualKeyRow &row : kVirtualKeys)
-        if (row.windowsKey == windowsKey) key.virt = row.virt;
-    if (key.virt == 0) {
+    KeyEvent key;
+    key.modifiers = (GetKeyState(VK_SHIFT) < 0 ? kShift : 0) | (GetKeyState(VK_CONTROL) < 0 ? kControl : 0) |
+                    (altHeld() ? kAlt : 0);
+    for (const NamedKeyRow &row : kNamedKeys)
+        if (row.windowsKey == windowsKey) key.named = row.named;
+    if (key.named == NamedKey::none) {
         const UINT character = MapVirtualKeyA(static_cast<UINT>(windowsKey), MAPVK_VK_TO_CHAR) & 0x7fff;
-        key.character =
-            static_cast<VstInt32>(character >= 'A' && character <= 'Z' ? character + ('a' - 'A') : character);
+        key.character = static_cast<int>(character >= 'A' && character <= 'Z' ? character + ('a' - 'A') : character);
     }
     return key;
 }
@@ -182,12 +179,12 @@ struct Win32Window::Procedure {
         }
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN: {
-            VstKeyCode key = keyCodeOf(wParam);
+            const KeyEvent key = keyEventOf(wParam);
             return self.sink.onKeyDown(key);
         }
         case WM_KEYUP:
         case WM_SYSKEYUP: {
-            VstKeyCode key = keyCodeOf(wParam);
+            const KeyEvent key = keyEventOf(wParam);
             return self.sink.onKeyUp(key);
         }
         case WM_NCDESTROY:

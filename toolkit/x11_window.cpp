@@ -13,8 +13,6 @@
 #include <cstring>
 #include <thread>
 
-#include "toolkit/key_codes.h"
-
 namespace {
 
 // Xlib reports errors to one process-wide handler whose default ends the
@@ -64,16 +62,16 @@ private:
     bool active;
 };
 
-struct VirtualKeyRow {
+struct NamedKeyRow {
     KeySym keysym;
-    unsigned char virt;
+    NamedKey named;
 };
 
 // The keys our controls answer to; every other key goes by its character.
-constexpr VirtualKeyRow kVirtualKeys[] = {
-    {XK_Left, kVirtualKeyLeft},      {XK_Up, kVirtualKeyUp},        {XK_Right, kVirtualKeyRight},
-    {XK_Down, kVirtualKeyDown},      {XK_KP_Left, kVirtualKeyLeft}, {XK_KP_Up, kVirtualKeyUp},
-    {XK_KP_Right, kVirtualKeyRight}, {XK_KP_Down, kVirtualKeyDown},
+constexpr NamedKeyRow kNamedKeys[] = {
+    {XK_Left, NamedKey::left},      {XK_Up, NamedKey::up},        {XK_Right, NamedKey::right},
+    {XK_Down, NamedKey::down},      {XK_KP_Left, NamedKey::left}, {XK_KP_Up, NamedKey::up},
+    {XK_KP_Right, NamedKey::right}, {XK_KP_Down, NamedKey::down},
 };
 
 struct ButtonRow {
@@ -113,23 +111,16 @@ int bitOfButton(unsigned int button)
     return 0;
 }
 
-unsigned char keyModifiers(unsigned int state)
-{
-    return static_cast<unsigned char>(((state & ShiftMask) ? kKeyModifierShift : 0) |
-                                      ((state & ControlMask) ? kKeyModifierControl : 0) |
-                                      ((state & Mod1Mask) ? kKeyModifierAlternate : 0));
-}
-
-VstKeyCode keyCodeOf(XKeyEvent &event)
+KeyEvent keyEventOf(XKeyEvent &event)
 {
     char text[8] = {};
     KeySym keysym = NoSymbol;
     const int length = XLookupString(&event, text, sizeof text - 1, &keysym, nullptr);
-    VstKeyCode key{};
-    key.modifier = keyModifiers(event.state);
-    for (const VirtualKeyRow &row : kVirtualKeys)
-        if (row.keysym == keysym) key.virt = row.virt;
-    if (key.virt == 0 && length == 1) key.character = static_cast<unsigned char>(text[0]);
+    KeyEvent key;
+    key.modifiers = modifierBits(event.state);
+    for (const NamedKeyRow &row : kNamedKeys)
+        if (row.keysym == keysym) key.named = row.named;
+    if (key.named == NamedKey::none && length == 1) key.character = static_cast<unsigned char>(text[0]);
     return key;
 }
 
@@ -368,7 +359,7 @@ void X11Window::Connection::handle(XEvent &event, FrameEventSink &sink)
         return;
     case KeyPress:
     case KeyRelease: {
-        VstKeyCode key = keyCodeOf(event.xkey);
+        const KeyEvent key = keyEventOf(event.xkey);
         if (event.type == KeyPress)
             sink.onKeyDown(key);
         else
