@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what the build, the demo and the tests need, and nothing that is
-# already there. Safe to run again; runs as root on Debian.
+# already there. Safe to run again. On Debian, as root; run by anyone else it
+# only lists what is missing and the command that installs it.
 set -e
 
 PACKAGES="cmake make g++ pkg-config googletest libgtest-dev libbenchmark-dev
@@ -21,14 +22,23 @@ if [ -z "$missing" ]; then
   exit 0
 fi
 
-echo "setup: installing$missing"
-SUDO=""
-if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
+install="apt-get install -y --no-install-recommends$missing"
+arch=""
 case "$missing" in
   *":i386"*)
-    if ! dpkg --print-foreign-architectures | grep -q i386; then
-      $SUDO dpkg --add-architecture i386
-    fi ;;
+    if ! dpkg --print-foreign-architectures | grep -q i386; then arch="dpkg --add-architecture i386 && "; fi ;;
 esac
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
+
+# Installing needs root; the build never asks for a password behind the
+# user's back.
+if [ "$(id -u)" != "0" ]; then
+  echo "setup: these Debian packages are missing:$missing" >&2
+  echo "setup: install them as root, then run make again:" >&2
+  echo "  sudo sh -c '${arch}apt-get update && $install'" >&2
+  exit 1
+fi
+
+echo "setup: installing$missing"
+if [ -n "$arch" ]; then dpkg --add-architecture i386; fi
+apt-get update -qq
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null

@@ -11,20 +11,25 @@
 
 namespace {
 
+#ifdef K77S_ART_SO_FILE
+constexpr const char *kBuiltLibrary = K77S_ART_SO_FILE;
+#else
+constexpr const char *kBuiltLibrary = nullptr; // a Windows build checks what it links in
+#endif
+
 struct Source {
     const char *name;
     const char *pathVariable; // environment variable naming the file; null for the linked-in library
+    const char *builtPath;    // the file when the variable is not set
     bool windows;
-    bool optional; // skipped when the file has not been built
 };
 
-// The build names the library files it checks; a Windows build checks only
-// what it links in.
+// A Windows build has the native tests read its DLL, naming it in
+// K77S_ART_DLL.
 const Source kSources[] = {
-    {"linked", nullptr, false, false},
-    {"linux_so", "K77S_ART_SO", false, false},
-    {"windows_x86", "K77S_ART_DLL32", true, true},
-    {"windows_x86_64", "K77S_ART_DLL64", true, true},
+    {"linked", nullptr, nullptr, false},
+    {"linux_so", "K77S_ART_SO", kBuiltLibrary, false},
+    {"windows_dll", "K77S_ART_DLL", nullptr, true},
 };
 
 void PrintTo(const Source &source, std::ostream *out)
@@ -41,14 +46,13 @@ protected:
             set_ = bitmapsLinkedIn();
             return;
         }
-        const char *path = std::getenv(source.pathVariable);
-        if (!path) GTEST_SKIP() << source.pathVariable << " names no file in this build";
+        const char *fromEnvironment = std::getenv(source.pathVariable);
+        const char *path = fromEnvironment ? fromEnvironment : source.builtPath;
+        if (!path) GTEST_SKIP() << source.pathVariable << " names no file";
         Bytes file = readWholeFile(path);
-        if (file.empty() && source.optional) GTEST_SKIP() << path << " is not built";
         ASSERT_FALSE(file.empty()) << path;
         set_ = source.windows ? bitmapsOfWindowsDll(file) : bitmapsOfLinuxLibrary(file);
-        ASSERT_EQ(set_.problem, "") << path
-                                    << (source.windows ? " (a DLL left from an older build? make win32 win64)" : "");
+        ASSERT_EQ(set_.problem, "") << path;
     }
 
     BitmapSet set_;
@@ -108,8 +112,7 @@ TEST_P(ArtInLibrary, CarriesTheSamePixelsAsEveryOtherBuild)
         const Bytes &theirs = reference.bitmaps[e.id];
         // Resources may be padded to a multiple of 4 or 8 bytes.
         ASSERT_GE(mine.size(), theirs.size()) << e.id;
-        EXPECT_TRUE(std::equal(theirs.begin(), theirs.end(), mine.begin()))
-            << "bitmap " << e.id << (GetParam().windows ? " (a DLL left from an older build? make win32 win64)" : "");
+        EXPECT_TRUE(std::equal(theirs.begin(), theirs.end(), mine.begin())) << "bitmap " << e.id;
     }
 }
 

@@ -13,8 +13,8 @@ class PluginModule : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char *path = std::getenv("K77S_ART_PLUGIN");
-        ASSERT_TRUE(path) << "K77S_ART_PLUGIN is not set";
+        const char *fromEnvironment = std::getenv("K77S_ART_PLUGIN");
+        const char *path = fromEnvironment ? fromEnvironment : K77S_ART_PLUGIN_FILE;
         module_ = LoadLibraryA(path);
         ASSERT_TRUE(module_) << "cannot load " << path;
     }

@@ -1,7 +1,8 @@
-// k77s shot: the editor window as a PNG picture. The plug-in file is set up
-// as the command line asks (bank, program, parameters) exactly as the other
-// commands do; its current values are then shown in the editor, built in
-// this process and drawn offscreen.
+// k77s shot: the editor window as a PNG picture. The plug-in beside k77s is
+// set up as the command line asks (bank, program, parameters) exactly as the
+// other commands do; its current values are then shown in the editor, built
+// in this process and drawn offscreen. Only that editor can be drawn, so
+// another plug-in file is refused.
 #include <png.h>
 
 #include <cstdio>
@@ -24,8 +25,8 @@ namespace {
 
 struct ShotOptions {
     std::string outputPath;
-    std::string pluginPath = defaultPluginPath();
-    SetupRequest setup; // no preset: --bank takes program files too
+    std::string otherPluginPath; // refused
+    SetupRequest setup;          // no preset: --bank takes program files too
 };
 
 bool isMonitor(int index)
@@ -103,10 +104,12 @@ std::vector<uint8_t> pngBytes(const PixelImage &pixels, const std::string &outpu
 
 void runShot(const ShotOptions &options)
 {
+    if (!options.otherPluginPath.empty())
+        throw ToolError("--plugin", "shot draws only the editor built into k77s, not that of another plug-in file");
     // Every input is read and checked before anything is written.
     const PluginSetup setup = readPluginSetup(options.setup, BankOption::bankOrProgram);
 
-    Plugin plugin(options.pluginPath, 44100.0f, 512);
+    Plugin plugin(defaultPluginPath(), 44100.0f, 512);
     applyPluginSetup(plugin, setup);
 
     std::vector<float> values(size_t(plugin.effect().numParams));
@@ -128,7 +131,8 @@ std::function<void()> setupShot(CLI::App &command)
 {
     auto options = std::make_shared<ShotOptions>();
     command.add_option("-o,--output", options->outputPath, "PNG file to write")->required();
-    command.add_option("--plugin", options->pluginPath, "VST 2.4 instrument (default: ChiptopiaK77S.so beside k77s)");
+    // Taken only to say why it cannot be honoured; not shown in the help.
+    command.add_option("--plugin", options->otherPluginPath)->group("");
     command.add_option("--bank", options->setup.bankPath, "bank (.fxb) or program (.fxp) file to load first");
     command.add_option("--program", options->setup.program, "program to show")->check(CLI::Range(0, 1 << 20));
     command.add_option("--set", options->setup.settings, "NAME_OR_INDEX=VALUE: set a parameter (repeatable)");

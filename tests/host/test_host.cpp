@@ -32,11 +32,7 @@ std::string nativePath(const std::string &path)
 std::string pluginPath()
 {
     if (const char *fromEnvironment = std::getenv("K77S_PLUGIN")) return fromEnvironment;
-#ifdef K77S_PLUGIN_FILE
     return K77S_PLUGIN_FILE;
-#else
-    return "";
-#endif
 }
 
 PluginModule::PluginModule(const std::string &path)

@@ -192,6 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "@truncated.fxb",
                  "truncated",
                  "@out.txt"},
+        BadInput{"ShotOfAnotherPlugin",
+                 {"shot", "--plugin", K77S_CLICK_PLUGIN_PATH, "-o", "@out.png"},
+                 "--plugin",
+                 "only the editor built into k77s",
+                 "@out.png"},
         BadInput{
             "InfoOfNonPlugin", {"info", "--plugin", "@notaplugin.so"}, "@notaplugin.so", "cannot load", "@out.wav"},
         BadInput{"PartForChannelWithoutNotes",
