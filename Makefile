@@ -1,17 +1,24 @@
 # Thin driver over CMake: one build folder per target platform.
 # `make` builds everything, `make test` runs every test, `make demo` renders
-# the demo song. Each first installs what is missing (scripts/setup.sh).
+# the demo song. Each first installs what is missing (scripts/setup.sh, as
+# root; anyone else is told what to install).
+# `make test WERROR=ON` treats compiler warnings as errors in every tree;
+# `make format-check` and `make tidy` check the sources as CI does.
 
 JOBS ?= 2
+WERROR ?= OFF
 ROOT := $(CURDIR)
 BUILD := $(ROOT)/build
-CMAKE_NATIVE := cmake -S $(ROOT) -DCMAKE_BUILD_TYPE=Release
+CMAKE_CONFIGURE := cmake -S $(ROOT) -DK77S_WERROR=$(WERROR)
+CMAKE_NATIVE := $(CMAKE_CONFIGURE) -DCMAKE_BUILD_TYPE=Release
+SOURCE_DIRS := params vst plugin engine editor toolkit resources tools tests bench
+SOURCES = $(shell find $(SOURCE_DIRS) -name '*.cpp' -o -name '*.h')
 
 export WINEPREFIX := $(BUILD)/wineprefix
 export WINEDEBUG := -all
 export WINEDLLOVERRIDES := mscoree,mshtml=
 
-.PHONY: all setup build native win32 win64 asan tsan test demo art-preview format clean wine-prefix
+.PHONY: all setup build native win32 win64 asan tsan test demo art-preview format format-check tidy clean wine-prefix
 
 all: build
 
@@ -21,17 +28,18 @@ setup:
 build: setup native win32 win64
 
 native: setup
-	$(CMAKE_NATIVE) -B $(BUILD)/linux -DK77S_DIST_DIR=$(ROOT)/dist/linux-x86_64 >/dev/null
+	$(CMAKE_NATIVE) -B $(BUILD)/linux -DK77S_DIST_DIR=$(ROOT)/dist/linux-x86_64 \
+	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 	cmake --build $(BUILD)/linux -j$(JOBS)
 
 win32: native
-	cmake -S $(ROOT) -B $(BUILD)/win32 -DCMAKE_BUILD_TYPE=Release \
+	$(CMAKE_CONFIGURE) -B $(BUILD)/win32 -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/mingw-i686.cmake \
 	  -DK77S_DIST_DIR=$(ROOT)/dist/windows-x86 -DK77S_HOST_BUILD=$(BUILD)/linux >/dev/null
 	cmake --build $(BUILD)/win32 -j$(JOBS)
 
 win64: native
-	cmake -S $(ROOT) -B $(BUILD)/win64 -DCMAKE_BUILD_TYPE=Release \
+	$(CMAKE_CONFIGURE) -B $(BUILD)/win64 -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/mingw-x86_64.cmake \
 	  -DK77S_DIST_DIR=$(ROOT)/dist/windows-x86_64 -DK77S_HOST_BUILD=$(BUILD)/linux >/dev/null
 	cmake --build $(BUILD)/win64 -j$(JOBS)
@@ -65,7 +73,18 @@ art-preview: native
 	$(BUILD)/linux/resources/k77s_art_preview $(BUILD)/linux/resources/art/bitmaps.pack $(BUILD)/art
 
 format:
-	find params vst plugin engine editor toolkit resources tools tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
+	clang-format -i $(SOURCES)
+
+format-check:
+	@clang-format --dry-run --Werror $(SOURCES) && echo "format-check: every source is formatted"
+
+# The checks in .clang-tidy over every source file of the native build (the
+# compiler's own warnings are left to the build: -w). It reads the compile
+# commands of an existing native tree, building one only when there is none.
+tidy: setup
+	@test -f $(BUILD)/linux/compile_commands.json || $(MAKE) native
+	run-clang-tidy -p $(BUILD)/linux -j $(JOBS) -quiet -extra-arg=-w '^$(ROOT)/($(subst $() $(),|,$(SOURCE_DIRS)))/' >$(BUILD)/tidy.log 2>&1 \
+	  || { grep -E 'warning:|error:' $(BUILD)/tidy.log; echo "tidy: see $(BUILD)/tidy.log"; exit 1; }
 
 clean:
 	rm -rf $(BUILD) dist

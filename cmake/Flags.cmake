@@ -1,6 +1,15 @@
 # Every target computes single precision the same way: SSE2 arithmetic and
 # no fused multiply-adds, so all builds render bit-identical audio.
 add_compile_options(-Wall -Wextra -msse2 -mfpmath=sse -ffp-contract=off)
+# A value silently narrowed or an inner name hiding an outer one is a fault
+# here; constructor parameters named after their members are not.
+add_compile_options(-Wconversion -Wshadow=local)
+
+# CI builds every tree with warnings as errors.
+option(K77S_WERROR "Treat compiler warnings as errors" OFF)
+if(K77S_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(WIN32)
   # Hosts built with other compilers only promise 4-byte stack alignment.
