@@ -18,7 +18,7 @@ export WINEPREFIX := $(BUILD)/wineprefix
 export WINEDEBUG := -all
 export WINEDLLOVERRIDES := mscoree,mshtml=
 
-.PHONY: all setup build native win32 win64 asan tsan test demo art-preview format format-check tidy clean wine-prefix
+.PHONY: all setup build native win32 win64 asan tsan test gates-long bench demo art-preview format format-check tidy clean wine-prefix
 
 all: build
 
@@ -59,6 +59,15 @@ wine-prefix:
 
 test: build asan tsan wine-prefix
 	sh scripts/run-tests.sh $(BUILD)
+
+# The equality gates at length: many more random hosts, every grid value.
+gates-long: native
+	K77S_GATE_SEEDS=2000 K77S_GATE_STRIDE=1 ctest --test-dir $(BUILD)/linux -R engine_equality --output-on-failure
+
+# Speed: ours against the peer instrument, and instructions per frame.
+PEER_PLUGIN ?= /usr/lib/vst/Nekobi-vst.so
+bench: native
+	sh bench/speed_report.sh $(BUILD)/linux/bench/k77s_speed $(ROOT)/dist/linux-x86_64/ChiptopiaK77S.so $(PEER_PLUGIN)
 
 demo: native
 	$(ROOT)/dist/linux-x86_64/k77s render $(BUILD)/linux/demo/demo-song.mid \

@@ -81,7 +81,7 @@ void BM_EngineTableBuild(benchmark::State &state)
     std::unique_ptr<EngineTables> tables(new EngineTables);
     for (auto _ : state) {
         buildEngineTables(*tables);
-        benchmark::DoNotOptimize(tables->noiseTable);
+        benchmark::DoNotOptimize(tables->gridLevel);
     }
 }
 BENCHMARK(BM_EngineTableBuild)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,6 @@
 #include "engine/engine_tables.h"
 
 #include "engine/knob_grid.h"
-#include "engine/random_source.h"
 
 namespace {
 
@@ -45,9 +44,6 @@ void buildNoiseTables(EngineTables &tables)
         tables.noisePeriodMask[mode] = kChipClock / (int32_t{2} << mode) - 1;
         tables.noisePeriod[mode] = static_cast<float>(tables.noisePeriodMask[mode]);
     }
-    RandomSource random;
-    for (float &value : tables.noiseTable)
-        value = random.nextTernary();
 }
 
 void buildLfoTables(EngineTables &tables)

@@ -33,8 +33,6 @@ struct EngineTables {
     float depthMagnitude[kGridSteps + 1];
     // Frequency ratio of a sequence step stored as m / 25 (index m; 0 unused).
     float sequenceRatio[kNumSequenceLevels];
-
-    float noiseTable[kNoiseTableLength];
 };
 
 // The process-wide tables, built on the first call (thread-safe).

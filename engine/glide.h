@@ -7,25 +7,36 @@
 #include "params/parameter_block.h"
 #include "params/parameter_table.h"
 
-// Runs in every sounding voice's step, so twice a sample while two sound.
-inline void updateGlide(const ParameterBlock &block, float sampleRate, Glide &glide)
+struct GlidePlan {
+    bool on;      // PORT above 0
+    bool gliding; // a length of at least one sample
+    float length; // PORT TIME^2 x rate, in samples
+};
+
+inline GlidePlan planGlide(const ParameterBlock &block, float sampleRate)
 {
-    if (!(block.get(kPort) > 0.0f)) {
+    const float time = finiteOrNearestEnd(block.get(kPortTime));
+    const float length = time * time * sampleRate;
+    // A time so short that its length rounds to 0 is no glide: the note
+    // starts at its own pitch, and the glide ends on the first update.
+    return {block.get(kPort) > 0.0f, time > 0.0f && length > 0.0f, length};
+}
+
+// Runs in every sounding voice's step, so twice a sample while two sound.
+inline void updateGlide(const GlidePlan &plan, Glide &glide)
+{
+    if (!plan.on) {
         // Off: a glide set up by a note on waits where it is.
         glide.portFactor = 1.0f;
         return;
     }
-    const float time = finiteOrNearestEnd(block.get(kPortTime));
-    const float length = time * time * sampleRate;
-    // A time so short that its length rounds to 0 is no glide: the note
-    // starts at its own pitch, and the glide ends on this update.
-    const bool gliding = time > 0.0f && length > 0.0f;
+    const float length = plan.length;
     switch (glide.portDirection) {
     case kGlideUp:
-        glide.portFactor = gliding ? glide.portStartRatio + glide.portSpan * glide.portCount / length : 1.0f;
+        glide.portFactor = plan.gliding ? glide.portStartRatio + glide.portSpan * glide.portCount / length : 1.0f;
         break;
     case kGlideDown:
-        glide.portFactor = gliding ? glide.portStartRatio - glide.portSpan * glide.portCount / length : 1.0f;
+        glide.portFactor = plan.gliding ? glide.portStartRatio - glide.portSpan * glide.portCount / length : 1.0f;
         break;
     case kGlideNone: glide.portFactor = 1.0f; return;
     default: return;

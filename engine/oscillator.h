@@ -1,10 +1,14 @@
-// The two oscillators of a voice: waveform choice, phase increments, the
-// sample read from the step table or the noise, and the phase advance.
+// The two oscillators of a voice: what a key-class block makes of each
+// (waveform, transposition, fine tuning), the sample read from the step
+// table or the noise, and the phase advance.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/engine_math.h"
 #include "engine/engine_tables.h"
 #include "engine/knob_grid.h"
+#include "engine/noise_table.h"
 #include "engine/random_source.h"
 #include "engine/step_table.h"
 #include "params/parameter_block.h"
@@ -13,53 +17,47 @@
 constexpr int kNoiseType = 2;
 constexpr float kWaveCycle = 32.0f; // steps per waveform cycle
 
-struct WaveChoice {
-    int type; // 0 pulse, 1 stepped triangle, 2 noise
-    int mode; // 0..15
-};
-
-// TYPE reads trunc(2v), MODE trunc(15v); values outside 0..1 stay in range.
-inline WaveChoice chooseWave(float typeValue, float modeValue)
-{
-    return {truncClamped(2.0f * typeValue, 0, kNoiseType), truncClamped(15.0f * modeValue, 0, kNumWaveModes - 1)};
-}
-
-// base x transposition x fine tuning x sequence ratio.
-inline float oscillatorIncrement(const EngineTables &tables, float base, float pitchValue, float detuneValue,
-                                 float seqRatio)
-{
-    const float transposition = tables.semitoneRatioTable[truncClamped(48.0f * pitchValue, 0, 48)];
-    const float detune = detuneFactor(tables, detuneValue);
-    return base * transposition * detune * seqRatio;
-}
-
-// What one oscillator plays this sample.
-struct OscillatorSetting {
-    WaveChoice wave;
+// One oscillator's settings as the block holds them.
+struct OscillatorPlan {
     const float *steps; // the step table row of a pulse or triangle; null for noise
-    float increment;
+    int32_t mode;       // 0..15; mode 0 noise draws a fresh value per step
+    float transposition;
+    float detune;
+    int32_t noiseMask;
+    float noisePeriod; // the mask as a phase length (exact)
 };
 
 // TYPE, MODE, PITCH and DETUNE lie side by side from typeIndex on, for
-// either oscillator.
+// either oscillator. TYPE reads trunc(2v), MODE trunc(15v), PITCH trunc(48v)
+// semitones and DETUNE its grid; values outside 0..1 stay in the tables.
 static_assert(kMode1 == kType1 + 1 && kPitch1 == kType1 + 2 && kDetune1 == kType1 + 3, "oscillator 1 layout");
 static_assert(kMode2 == kType2 + 1 && kPitch2 == kType2 + 2 && kDetune2 == kType2 + 3, "oscillator 2 layout");
-inline OscillatorSetting readOscillator(const EngineTables &tables, const ParameterBlock &block, int typeIndex,
-                                        float base, float seqRatio)
+inline OscillatorPlan planOscillator(const EngineTables &tables, const ParameterBlock &block, int typeIndex)
 {
-    const WaveChoice wave = chooseWave(block.get(typeIndex), block.get(typeIndex + 1));
-    const float *steps = wave.type < kNoiseType ? oscillatorStepTable.steps[wave.type][wave.mode] : nullptr;
-    return {wave, steps,
-            oscillatorIncrement(tables, base, block.get(typeIndex + 2), block.get(typeIndex + 3), seqRatio)};
+    const int type = truncClamped(2.0f * block.get(typeIndex), 0, kNoiseType);
+    const int mode = truncClamped(15.0f * block.get(typeIndex + 1), 0, kNumWaveModes - 1);
+    OscillatorPlan plan;
+    plan.steps = type < kNoiseType ? oscillatorStepTable.steps[type][mode] : nullptr;
+    plan.mode = mode;
+    plan.transposition = tables.semitoneRatioTable[truncClamped(48.0f * block.get(typeIndex + 2), 0, 48)];
+    plan.detune = detuneFactor(tables, block.get(typeIndex + 3));
+    plan.noiseMask = tables.noisePeriodMask[mode];
+    plan.noisePeriod = tables.noisePeriod[mode];
+    return plan;
 }
 
-inline float oscillatorSample(const EngineTables &tables, const OscillatorSetting &osc, float phase, float noisePhase,
-                              float noiseValue)
+// base x transposition x fine tuning x sequence ratio.
+inline float oscillatorIncrement(const OscillatorPlan &osc, float base, float seqRatio)
+{
+    return base * osc.transposition * osc.detune * seqRatio;
+}
+
+inline float oscillatorSample(const OscillatorPlan &osc, float phase, float noisePhase, float noiseValue)
 {
     if (osc.steps) return osc.steps[maskedIndex(phase, kNumWaveSteps - 1)];
-    if (osc.wave.mode == 0) return noiseValue;
+    if (osc.mode == 0) return noiseValue;
     // Most masks are not 2^n - 1: AND-ing them is part of the chip's sound.
-    return tables.noiseTable[maskedIndex(noisePhase, tables.noisePeriodMask[osc.wave.mode])];
+    return noiseSample(maskedIndex(noisePhase, osc.noiseMask));
 }
 
 // velocity x MASTER / 127.
@@ -71,19 +69,18 @@ inline float voiceAmplitude(int32_t velocity, float master)
 
 // The phase wraps by one cycle at most per sample, whatever the increment.
 // The noise phase runs whatever the type, so a switch to noise continues it.
-inline void advanceOscillator(const EngineTables &tables, RandomSource &random, const OscillatorSetting &osc,
-                              float &phase, float &noisePhase, float &noiseValue)
+inline void advanceOscillator(RandomSource &random, const OscillatorPlan &osc, float increment, float &phase,
+                              float &noisePhase, float &noiseValue)
 {
-    phase += osc.increment;
+    phase += increment;
     if (phase >= kWaveCycle) phase -= kWaveCycle;
-    noisePhase += osc.increment;
-    if (osc.wave.mode == 0) {
+    noisePhase += increment;
+    if (osc.mode == 0) {
         if (noisePhase >= 1.0f) {
             noisePhase -= 1.0f;
             noiseValue = random.nextTernary();
         }
     } else {
-        const float period = tables.noisePeriod[osc.wave.mode];
-        if (noisePhase >= period) noisePhase -= period;
+        if (noisePhase >= osc.noisePeriod) noisePhase -= osc.noisePeriod;
     }
 }

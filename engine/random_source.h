@@ -6,12 +6,12 @@
 
 class RandomSource {
 public:
-    explicit RandomSource(uint32_t seed = kDefaultSeed) : state(seed) {}
+    constexpr explicit RandomSource(uint32_t seed = kDefaultSeed) : state(seed) {}
 
     void reseed(uint32_t seed) { state = seed; }
 
     // xorshift32: full period over the non-zero states.
-    uint32_t next()
+    constexpr uint32_t next()
     {
         state ^= state << 13;
         state ^= state >> 17;
@@ -20,7 +20,7 @@ public:
     }
 
     // -1, 0 or +1 with equal probability, from the top bits of one draw.
-    float nextTernary()
+    constexpr float nextTernary()
     {
         const uint32_t outcome = static_cast<uint32_t>((static_cast<uint64_t>(next()) * 3u) >> 32);
         return static_cast<float>(static_cast<int>(outcome) - 1);

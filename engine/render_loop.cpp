@@ -1,31 +1,24 @@
 // The render loop: steps the sounding voices sample by sample, mixes them
 // into the stereo pair with a linear pan law and keeps the level meters.
+// What each voice's key-class block, note and velocity mean is worked out
+// once per block into the voice's plan; the meters are kept in a register
+// through the block and stored once at its end.
 #include <cstring>
 
-#include "engine/envelope.h"
-#include "engine/glide.h"
-#include "engine/lfo.h"
-#include "engine/note_sequence.h"
-#include "engine/oscillator.h"
+#include "engine/level_meters.h"
 #include "engine/render_float_mode.h"
 #include "engine/sound_engine.h"
+#include "engine/steady_voice.h"
 #include "params/parameter_table.h"
 
 namespace {
+
+constexpr int32_t kFewestSteadyFrames = 8;
 
 void clearFrames(float *left, float *right, int32_t frames)
 {
     std::memset(left, 0, sizeof(float) * static_cast<size_t>(frames));
     std::memset(right, 0, sizeof(float) * static_cast<size_t>(frames));
-}
-
-// A meter jumps to a new peak and falls linearly between peaks.
-float nextMeterValue(float current, float sum, float fall)
-{
-    float level = absoluteValue(sum);
-    if (level > 1.0f) level = 1.0f;
-    const float value = level > current ? level : current - fall;
-    return value >= 0.0f ? value : 0.0f; // also mends a NaN a host left there
 }
 
 } // namespace
@@ -59,86 +52,126 @@ void SoundEngine::processReplacing(float **outputs, int32_t sampleFrames)
 
 // One sample of one voice. Pitch inputs come from the previous sample (glide,
 // sequence ratio, and the LFO value and envelope level used for detune);
-// level inputs from this one. Each parameter is read from the key-class
-// block where it is used, and only when it is used.
-void SoundEngine::stepVoice(Voice &voice, const NoteSource &source, float &left, float &right)
+// level inputs from this one.
+inline void SoundEngine::stepVoice(Voice &voice, const VoicePlan &plan, __m128 &sums)
 {
-    const ParameterBlock &block = *source.block;
+    const float base = modulateDetune(plan.modulation, voice, baseIncrement(plan));
+    const float increment1 = oscillatorIncrement(plan.osc[0], base, voice.seqRatio);
+    const float increment2 = oscillatorIncrement(plan.osc[1], base, voice.seqRatio);
 
-    float base = source.octaveFrequency * glide.portFactor * pitchBendFactor * oscillatorPhaseScale;
-    base = modulateDetune(tables, block, voice, base);
-    const OscillatorSetting osc1 = readOscillator(tables, block, kType1, base, voice.seqRatio);
-    const OscillatorSetting osc2 = readOscillator(tables, block, kType2, base, voice.seqRatio);
+    updateGlide(plan.glide, glide);
+    stepEnvelope(plan.envelope, voice);
+    stepLfo(plan.lfo, voice);
+    stepSequence(plan.sequence, voice);
 
-    updateGlide(block, rate, glide);
-    stepEnvelope(tables, block, rate, voice);
-    stepLfo(tables, block, rate, lfoScale, voice);
-    stepSequence(tables, block, sequencePhaseScale, voice);
-
-    const float balance = finiteOrNearestEnd(block.get(kBalance));
     const float sample1 =
-        oscillatorSample(tables, osc1, voice.osc1Phase, voice.noise1Phase, voice.noise1Value) * (1.0f - balance);
+        oscillatorSample(plan.osc[0], voice.osc1Phase, voice.noise1Phase, voice.noise1Value) * plan.oneMinusBalance;
     const float sample2 =
-        oscillatorSample(tables, osc2, voice.osc2Phase, voice.noise2Phase, voice.noise2Value) * balance;
-    float signal = voiceAmplitude(voice.voiceVelocity, block.get(kMaster)) * (sample1 + sample2);
+        oscillatorSample(plan.osc[1], voice.osc2Phase, voice.noise2Phase, voice.noise2Value) * plan.balance;
+    float signal = plan.amplitude * (sample1 + sample2);
     signal = signal * voice.envLevel;
-    signal = signal * levelFactor(tables, block, voice);
+    signal = signal * levelFactor(plan.modulation, voice);
 
-    const float pan = panPosition(tables, block, voice);
-    left += (1.0f - pan) * signal;
-    right += pan * signal;
+    // left += (1 - pan) x signal, right += pan x signal, side by side.
+    const float pan = panPosition(plan.modulation, voice);
+    sums = _mm_add_ps(sums, _mm_mul_ps(stereoPair(1.0f - pan, pan), _mm_set1_ps(signal)));
 
-    advanceOscillator(tables, noiseRandom, osc1, voice.osc1Phase, voice.noise1Phase, voice.noise1Value);
-    advanceOscillator(tables, noiseRandom, osc2, voice.osc2Phase, voice.noise2Phase, voice.noise2Value);
+    advanceOscillator(noiseRandom, plan.osc[0], increment1, voice.osc1Phase, voice.noise1Phase, voice.noise1Value);
+    advanceOscillator(noiseRandom, plan.osc[1], increment2, voice.osc2Phase, voice.noise2Phase, voice.noise2Value);
 }
 
-inline void SoundEngine::reportMeters(float left, float right)
+float SoundEngine::baseIncrement(const VoicePlan &plan) const
 {
-    const float leftMeter = nextMeterValue(currentBlock.get(kLeftLevelMonitor), left, meterFall);
-    const float rightMeter = nextMeterValue(currentBlock.get(kRightLevelMonitor), right, meterFall);
-    meterSink.storeLevelMeters(leftMeter, rightMeter);
+    return plan.octaveFrequency * glide.portFactor * pitchBendFactor * oscillatorPhaseScale;
 }
 
-void SoundEngine::resetMeters()
+// Rebuilds the plan of each sounding voice whose inputs changed since it was
+// built: its key-class block's values, note, velocity or the rate. Plans are
+// built in the render's own floating-point mode, which never changes.
+void SoundEngine::updatePlans()
 {
-    meterSink.storeLevelMeters(0.0f, 0.0f);
+    const ParameterBlock *takenBlock = nullptr;
+    bool takenChange = false;
+    for (int index = 0; index < kNumVoices; ++index) {
+        const Voice &voice = voices[index];
+        if (!voice.voiceActive) {
+            // Another voice may take its block's changes meanwhile.
+            planInputs[index].block = nullptr;
+            continue;
+        }
+        const int32_t note = voice.voiceNote & 0x7F;
+        const ParameterBlock *block = &keyClassBlocks[tables.keyClassOfNote[note]];
+        // Both voices hear a change of a block they share.
+        const bool changed = block == takenBlock ? takenChange : block->takeChange();
+        takenBlock = block;
+        takenChange = changed;
+        const PlanInputs inputs{block, voice.voiceNote, voice.voiceVelocity, rate};
+        if (!changed && inputs == planInputs[index]) continue;
+        buildVoicePlan(plans[index], tables, *block, tables.octaveFreqTable[note], voice.voiceVelocity,
+                       EngineRates{rate, lfoScale, sequencePhaseScale});
+        planInputs[index] = inputs;
+    }
 }
 
-SoundEngine::NoteSource SoundEngine::noteSource(const Voice &voice) const
+// The lone sounding voice, when it is steady; -1 otherwise.
+int SoundEngine::steadyVoice() const
 {
-    const int32_t note = voice.voiceNote & 0x7F;
-    return {&keyClassBlocks[tables.keyClassOfNote[note]], tables.octaveFreqTable[note]};
+    if (voices[0].voiceActive == voices[1].voiceActive) return -1;
+    const int index = voices[0].voiceActive ? 0 : 1;
+    return isSteady(voices[index], plans[index], glide) ? index : -1;
 }
 
 void SoundEngine::renderFrames(float *left, float *right, int32_t frames)
 {
-    // Notes change only with the events between blocks; their parameter
-    // values are still read afresh every sample.
-    const NoteSource sources[kNumVoices] = {noteSource(voices[0]), noteSource(voices[1])};
+    updatePlans();
+    // Whether a voice of this block can become steady at all; if not, the
+    // loop never asks. A few frames are not worth setting the steady path up.
+    const bool mayTurnSteady =
+        frames >= kFewestSteadyFrames && ((voices[0].voiceActive && allowsSteadiness(plans[0])) ||
+                                          (voices[1].voiceActive && allowsSteadiness(plans[1])));
+
+    __m128 meters = stereoPair(currentBlock.get(kLeftLevelMonitor), currentBlock.get(kRightLevelMonitor));
+    const __m128 fall = _mm_set1_ps(meterFall);
+    bool metersMoved = false;
     for (int32_t frame = 0; frame < frames; ++frame) {
-        float leftSum = 0.0f;
-        float rightSum = 0.0f;
+        if (mayTurnSteady) {
+            const int steady = steadyVoice();
+            if (steady >= 0) {
+                const VoicePlan &plan = plans[steady];
+                const float base = baseIncrement(plan);
+                renderSteadyVoice(plan, oscillatorIncrement(plan.osc[0], base, voices[steady].seqRatio),
+                                  oscillatorIncrement(plan.osc[1], base, voices[steady].seqRatio), voices[steady],
+                                  noiseRandom, SteadyOutput{left, right, frame, frames}, meters, meterFall);
+                activeVoices = 1;
+                metersMoved = true;
+                break;
+            }
+        }
+        __m128 sums = _mm_setzero_ps(); // left, right
         for (int index = 0; index < kNumVoices; ++index) {
             Voice &voice = voices[index];
             if (!voice.voiceActive) continue;
-            stepVoice(voice, sources[index], leftSum, rightSum);
+            stepVoice(voice, plans[index], sums);
             // Settings far outside 0..1 can multiply past the float range;
             // what no number describes is heard as silence.
-            leftSum = finiteOrZero(leftSum);
-            rightSum = finiteOrZero(rightSum);
-            // From the sums as they stand after this voice. Reported once the
-            // voice step is done (its phase advance touches nothing the
-            // report reads), so no voice state has to live across the calls.
-            reportMeters(leftSum, rightSum);
+            sums = finiteOrZeroPair(sums);
+            // The meters from the sums as they stand after this voice.
+            meters = nextMeterPair(meters, sums, fall);
+            metersMoved = true;
         }
-        left[frame] = leftSum;
-        right[frame] = rightSum;
+        left[frame] = leftOf(sums);
+        right[frame] = rightOf(sums);
 
         activeVoices = static_cast<int32_t>(voices[0].voiceActive) + static_cast<int32_t>(voices[1].voiceActive);
         if (activeVoices == 0) {
-            // Silent from here on; the rest of the block repeats the reset.
+            // Silent from here on; the meters drop to 0 at once.
             sounding = false;
-            resetMeters();
+            meters = _mm_setzero_ps();
+            metersMoved = true;
         }
+    }
+    // Stored once, where the monitors are kept.
+    if (metersMoved) {
+        meterSink.storeLevelMeters(leftOf(meters), rightOf(meters));
     }
 }

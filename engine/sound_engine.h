@@ -1,14 +1,17 @@
 // The sound engine: two voices, their oscillators, envelopes, LFOs and note
 // sequences, the MIDI handler and the render loop. It reads the key-class
-// blocks live at every use and leaves the level meters with its sink.
+// blocks between blocks of audio, into each sounding voice's plan, and leaves
+// the level meters with its sink once per block.
 #pragma once
 
 #include <cstdint>
+#include <xmmintrin.h>
 
 #include "engine/engine_tables.h"
 #include "engine/level_meter_sink.h"
 #include "engine/midi_message.h"
 #include "engine/random_source.h"
+#include "engine/voice_plan.h"
 #include "engine/voice_state.h"
 #include "params/parameter_block.h"
 
@@ -52,15 +55,10 @@ private:
     void setPitchBend(int32_t bend);
 
     void renderFrames(float *left, float *right, int32_t frames);
-    // What a voice's note selects: its key-class block and its octave.
-    struct NoteSource {
-        const ParameterBlock *block;
-        float octaveFrequency;
-    };
-    NoteSource noteSource(const Voice &target) const;
-    void stepVoice(Voice &target, const NoteSource &source, float &left, float &right);
-    void reportMeters(float left, float right);
-    void resetMeters();
+    void updatePlans();
+    int steadyVoice() const;
+    float baseIncrement(const VoicePlan &plan) const;
+    void stepVoice(Voice &target, const VoicePlan &plan, __m128 &sums);
 
     LevelMeterSink &meterSink;
     const ParameterBlock &currentBlock;
@@ -68,6 +66,9 @@ private:
     const EngineTables &tables;
 
     Voice voices[kNumVoices];
+    // Each voice's plan, kept while the inputs it was built from stay.
+    VoicePlan plans[kNumVoices];
+    PlanInputs planInputs[kNumVoices];
     Glide glide;
     RandomSource noiseRandom; // the held values of per-step noise
 

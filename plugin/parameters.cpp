@@ -67,7 +67,7 @@ void VstXSynth::storeParameter(int program, int index, float value)
     updateMonitors(index, stored, programBlock, currentBlock);
 }
 
-// The render loop's meters, every frame on the audio thread: stored where
+// The render loop's meters, every block on the audio thread: stored where
 // setParameter stores them, with no controller and no quantising to look up.
 void VstXSynth::storeLevelMeters(float left, float right)
 {
@@ -77,8 +77,9 @@ void VstXSynth::storeLevelMeters(float left, float right)
                                       program <= kNumKeyClasses - 1 ? &keyClassBlocks[program] : nullptr};
     for (ParameterBlock *block : blocks)
         if (block) {
-            block->set(kLeftLevelMonitor, left);
-            block->set(kRightLevelMonitor, right);
+            // No sound derives from them: stored without noting a change.
+            block->setUnnoted(kLeftLevelMonitor, left);
+            block->setUnnoted(kRightLevelMonitor, right);
         }
 }
 

@@ -9,7 +9,7 @@ PACKAGES="cmake make g++ pkg-config googletest libgtest-dev libbenchmark-dev
  binutils-mingw-w64-x86-64 mingw-w64-tools wine wine64 wine32:i386
  libsndfile1-dev libtomlplusplus-dev libcli11-dev libpng-dev
  libx11-dev libxext-dev libxtst-dev xvfb xauth clang-format clang-tidy
- python3 ardour lmms:i386 lmms-vst-server:i386"
+ python3 ardour lmms:i386 lmms-vst-server:i386 valgrind dpf-plugins-vst"
 
 missing=""
 for p in $PACKAGES; do

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/engine_tables.h"
+#include "engine/noise_table.h"
 #include "engine/step_table.h"
 
 namespace {
@@ -79,7 +80,8 @@ TEST(EngineTables, NoiseMasksAndTable)
 
     int count[3] = {0, 0, 0};
     uint32_t hash = 2166136261u;
-    for (float value : tables.noiseTable) {
+    for (int8_t step : noiseTable.steps) {
+        const float value = step;
         ASSERT_TRUE(value == -1.0f || value == 0.0f || value == 1.0f) << value;
         ++count[static_cast<int>(value) + 1];
         hash = (hash ^ static_cast<uint32_t>(static_cast<int>(value) + 1)) * 16777619u;

@@ -345,21 +345,27 @@ TEST_F(EngineVoiceTest, ShortenedAttackOvershootsForOneSample)
     EXPECT_EQ(voice(1).envLevel, 1.0f);
 }
 
-TEST_F(EngineVoiceTest, MetersAreReportedPerSoundingVoiceAndResetWhenTheLastEnds)
+// The host sees the meters' final values: left once per block in which a
+// voice sounded, and 0 once the last voice has ended.
+TEST_F(EngineVoiceTest, MetersAreLeftOncePerSoundingBlockAndResetWhenTheLastEnds)
 {
     rig.setEverywhere(kEdge, 0.0f);
     rig.noteOn(60);
     rig.render(100);
-    EXPECT_EQ(rig.meterReports, 100);
+    EXPECT_EQ(rig.meterReports, 1);
+    EXPECT_GT(rig.currentBlock.get(kLeftLevelMonitor), 0.0f);
+    EXPECT_GT(rig.currentBlock.get(kRightLevelMonitor), 0.0f);
     rig.noteOn(62);
     rig.meterReports = 0;
     rig.render(1); // both sound in this sample; the old one's fade ends
-    EXPECT_EQ(rig.meterReports, 2);
+    EXPECT_EQ(rig.meterReports, 1);
+    EXPECT_GT(rig.currentBlock.get(kLeftLevelMonitor), 0.0f);
     rig.noteOff(62);
     rig.meterReports = 0;
-    rig.render(64); // one release sample, then 63 silent frames that reset
-    EXPECT_EQ(rig.meterReports, 1 + 64);
+    rig.render(64); // one release sample, then 63 silent frames
+    EXPECT_EQ(rig.meterReports, 1);
     EXPECT_EQ(rig.currentBlock.get(kLeftLevelMonitor), 0.0f);
+    EXPECT_EQ(rig.currentBlock.get(kRightLevelMonitor), 0.0f);
     EXPECT_FALSE(rig.engine.soundOn());
     rig.meterReports = 0;
     std::vector<float> silence = rig.render(512);

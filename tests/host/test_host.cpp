@@ -65,9 +65,10 @@ VstPluginMainProc PluginModule::entry(const char *name) const
 #endif
 }
 
-TestHost::TestHost(const std::string &path, VstIntPtr versionAnswer) : library(path), versionAnswer(versionAnswer)
+TestHost::TestHost(const std::string &path, VstIntPtr versionAnswer, const char *entryName)
+    : library(path), versionAnswer(versionAnswer)
 {
-    effectRecord = createInstance();
+    effectRecord = createInstance(entryName);
 }
 
 TestHost::~TestHost()

@@ -46,9 +46,10 @@ struct StereoBuffer {
 
 class TestHost {
 public:
-    // Loads the plug-in and creates one instance; versionAnswer is what the
-    // host answers to audioMasterVersion.
-    explicit TestHost(const std::string &path = pluginPath(), VstIntPtr versionAnswer = 2400);
+    // Loads the plug-in and creates one instance through the entry point
+    // entryName; versionAnswer is what the host answers to audioMasterVersion.
+    explicit TestHost(const std::string &path = pluginPath(), VstIntPtr versionAnswer = 2400,
+                      const char *entryName = "VSTPluginMain");
     ~TestHost();
     TestHost(const TestHost &) = delete;
     TestHost &operator=(const TestHost &) = delete;

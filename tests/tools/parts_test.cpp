@@ -281,26 +281,27 @@ std::string runOnTerminal(const std::vector<std::string> &args)
 
 TEST(Parts, ALongRenderShowsProgressOnATerminal)
 {
-    // Three parts for 40 seconds at a high rate on one thread: long enough
-    // to take more than the moment after which progress shows.
+    // Three parts for 200 seconds at a high rate on one thread: long enough,
+    // even for a fast engine, to take more than the moment after which
+    // progress shows.
     ScratchDir dir;
     k77s::MidiTrackWriter tempo, notes;
     tempo.tempo(0, 120);
-    for (uint64_t tick = 0; tick < 96 * 80; tick += 96) {
+    for (uint64_t tick = 0; tick < 96 * 400; tick += 96) {
         for (int channel = 0; channel < 3; ++channel)
             notes.noteOn(tick, channel, 48 + 12 * channel, 100);
         for (int channel = 0; channel < 3; ++channel)
             notes.noteOff(tick + 90, channel, 48 + 12 * channel);
     }
-    tempo.endOfTrack(96 * 80);
-    notes.endOfTrack(96 * 80);
+    tempo.endOfTrack(96 * 400);
+    notes.endOfTrack(96 * 400);
     tooltest::writeFile(dir.path("long.mid"), k77s::midiFileBytes(1, 96, {tempo, notes}));
     std::string shown =
-        runOnTerminal({"render", dir.path("long.mid"), "-o", dir.path("out.wav"), "--rate", "96000", "--jobs", "1"});
+        runOnTerminal({"render", dir.path("long.mid"), "-o", dir.path("out.wav"), "--rate", "192000", "--jobs", "1"});
     EXPECT_NE(shown.find("rendering "), std::string::npos) << shown;
     EXPECT_NE(shown.find("%"), std::string::npos) << shown;
     EXPECT_NE(shown.find("x real time\r"), std::string::npos) << "a progress line, then the next over it";
-    EXPECT_NE(shown.find("\r\033[Kk77s: rendered 42.00 s"), std::string::npos) << "the line cleared for the summary";
+    EXPECT_NE(shown.find("\r\033[Kk77s: rendered 202.00 s"), std::string::npos) << "the line cleared for the summary";
 }
 
 } // namespace

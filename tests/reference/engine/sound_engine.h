@@ -1,0 +1,86 @@
+// The sound engine: two voices, their oscillators, envelopes, LFOs and note
+// sequences, the MIDI handler and the render loop. It reads the key-class
+// blocks live at every use and leaves the level meters with its sink.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/engine_tables.h"
+#include "engine/level_meter_sink.h"
+#include "engine/midi_message.h"
+#include "engine/random_source.h"
+#include "engine/voice_state.h"
+#include "params/parameter_block.h"
+
+constexpr int kNumVoices = 2;
+
+class SoundEngine {
+public:
+    SoundEngine(LevelMeterSink &meterSink, const ParameterBlock &currentBlock, const ParameterBlock *keyClassBlocks);
+
+    // Puts the voices and the engine back to their state at start-up; a new
+    // engine starts there already.
+    void initEngine();
+    // False, keeping the previous rate, for anything but a positive rate up
+    // to 1e9 Hz: a rate of 0, NaN or infinity would wreck every length.
+    bool setSampleRate(float rate);
+    // Notes, the two channel-mode controllers that fade all voices, and pitch
+    // bend; every other message is ignored. Channels are not told apart.
+    void processMidi(const MidiMessage &message);
+    void processReplacing(float **outputs, int32_t sampleFrames);
+
+    // Read-only views for tests and tools.
+    const Voice &voice(int index) const { return voices[index & 1]; }
+    const Glide &glideState() const { return glide; }
+    float bendFactor() const { return pitchBendFactor; }
+    float sampleRate() const { return rate; }
+    float oscPhaseScale() const { return oscillatorPhaseScale; }
+    float lfoPhaseScale() const { return lfoScale; }
+    float seqPhaseScale() const { return sequencePhaseScale; }
+    int32_t startDelay() const { return pendingDelay; }
+    int32_t activeVoiceCount() const { return activeVoices; }
+    int32_t nextVoice() const { return newestVoice; }
+    int32_t lastNote() const { return previousNote; }
+    bool soundOn() const { return sounding; }
+
+private:
+    void allocateVoice(int32_t note, int32_t velocity, int32_t deltaFrames);
+    void noteOn(int voiceIndex, int32_t note, int32_t velocity, int32_t deltaFrames);
+    void noteOff(int voiceIndex);
+    void fadeVoice(Voice &target);
+    void fadeAllVoices();
+    void setPitchBend(int32_t bend);
+
+    void renderFrames(float *left, float *right, int32_t frames);
+    // What a voice's note selects: its key-class block and its octave.
+    struct NoteSource {
+        const ParameterBlock *block;
+        float octaveFrequency;
+    };
+    NoteSource noteSource(const Voice &target) const;
+    void stepVoice(Voice &target, const NoteSource &source, float &left, float &right);
+    void reportMeters(float left, float right);
+    void resetMeters();
+
+    LevelMeterSink &meterSink;
+    const ParameterBlock &currentBlock;
+    const ParameterBlock *keyClassBlocks;
+    const EngineTables &tables;
+
+    Voice voices[kNumVoices];
+    Glide glide;
+    RandomSource noiseRandom; // the held values of per-step noise
+
+    float rate = 44100.0f;
+    float oscillatorPhaseScale = 0.0f;
+    float lfoScale = 0.0f;
+    float sequencePhaseScale = 0.0f;
+    float meterFall = 0.0f; // per meter update
+
+    float pitchBendFactor = 1.0f;
+    int32_t previousNote = 0;
+    int32_t pendingDelay = 0;
+    int32_t activeVoices = 0;
+    int32_t newestVoice = 0;
+    bool sounding = false;
+};
