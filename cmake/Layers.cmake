@@ -1,10 +1,10 @@
 # Each source folder is a layer. A target sees a layer's headers only through
 # the layer's own include root, a folder holding one link to it, which comes
 # with linking the layer's library: an include that goes the wrong way does
-# not compile. Layers point one way: vst <- plugin -> engine -> params, and
+# not compile. Layers point one way: vst <- host, vst <- plugin -> engine -> params, and
 # plugin -> editor -> toolkit, params.
 set(K77S_LAYER_ROOTS "${CMAKE_BINARY_DIR}/layers")
-foreach(layer params vst engine resources toolkit editor plugin)
+foreach(layer params vst host engine resources toolkit editor plugin)
   file(MAKE_DIRECTORY "${K77S_LAYER_ROOTS}/${layer}")
   file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${layer}" "${K77S_LAYER_ROOTS}/${layer}/${layer}" SYMBOLIC)
 endforeach()

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <dlfcn.h>
-#include <mutex>
 
+#include "host/host_callback.h"
 #include "tools/tool_error.h"
 
 namespace k77s {
@@ -38,86 +37,62 @@ enum TimeInfoFlags : VstInt32 {
     kTimeSignatureValid = 1 << 13,
 };
 
-constexpr VstIntPtr kHostVstVersion = 2400;
 constexpr VstIntPtr kProcessLevelOffline = 4;
 
 } // namespace
 
 // What the host keeps for one instance: the numbers it answers with.
-struct HostState {
+struct HostState final : vsthost::HostAnswers {
     float sampleRate = 44100.0f;
     int32_t blockSize = 512;
     const Transport *transport = nullptr;
     HostTimeInfo timeInfo{};
+
+    VstIntPtr answer(AEffect *, VstInt32 opcode, VstInt32, VstIntPtr, void *ptr, float) override
+    {
+        switch (opcode) {
+        case audioMasterVersion: return vsthost::kHostVstVersion;
+        case audioMasterGetSampleRate: return VstIntPtr(std::lround(sampleRate));
+        case audioMasterGetBlockSize: return blockSize;
+        case audioMasterGetTime: return reinterpret_cast<VstIntPtr>(&currentTime());
+        case audioMasterGetCurrentProcessLevel: return kProcessLevelOffline;
+        case audioMasterWantMidi: return 1;
+        case audioMasterGetVendorString:
+            if (ptr) std::strcpy(static_cast<char *>(ptr), "Lantern Works");
+            return ptr ? 1 : 0;
+        case audioMasterGetProductString:
+            if (ptr) std::strcpy(static_cast<char *>(ptr), "k77s");
+            return ptr ? 1 : 0;
+        case audioMasterGetVendorVersion: return 1000;
+        case audioMasterCanDo: {
+            const char *text = static_cast<const char *>(ptr);
+            if (!text) return 0;
+            for (const char *known : {"sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo", "offline"})
+                if (std::strcmp(text, known) == 0) return 1;
+            return -1;
+        }
+        default: return 0; // automation, idle, edit gestures and the rest need no answer offline
+        }
+    }
+
+    const HostTimeInfo &currentTime()
+    {
+        timeInfo = HostTimeInfo{};
+        timeInfo.sampleRate = sampleRate;
+        timeInfo.timeSigNumerator = 4;
+        timeInfo.timeSigDenominator = 4;
+        timeInfo.flags = kTransportPlaying | kTimeSignatureValid;
+        if (transport) {
+            timeInfo.samplePos = transport->samplePosition;
+            timeInfo.ppqPos = transport->quarterPosition;
+            timeInfo.tempo = transport->tempo;
+            timeInfo.flags |= kPpqPositionValid | kTempoValid;
+        }
+        return timeInfo;
+    }
 };
 
 namespace {
-
-// The callback has no user pointer, so it finds the instance that calls by
-// its effect record. Before the record exists (inside the entry point) the
-// caller is the instance being created on this thread.
-std::mutex instancesLock;
-std::vector<std::pair<const AEffect *, HostState *>> instances;
-thread_local HostState *instanceBeingCreated = nullptr;
-
-HostState *hostStateOf(const AEffect *effect)
-{
-    {
-        std::lock_guard<std::mutex> hold(instancesLock);
-        for (const auto &[record, state] : instances)
-            if (record == effect) return state;
-    }
-    return instanceBeingCreated;
-}
-
-// The answers that depend on the instance asking.
-VstIntPtr answerForInstance(HostState *hostState, VstInt32 opcode)
-{
-    if (!hostState) return 0;
-    if (opcode == audioMasterGetSampleRate) return VstIntPtr(std::lround(hostState->sampleRate));
-    if (opcode == audioMasterGetBlockSize) return hostState->blockSize;
-    HostTimeInfo &info = hostState->timeInfo;
-    info = HostTimeInfo{};
-    const Transport *transport = hostState->transport;
-    info.sampleRate = hostState->sampleRate;
-    info.timeSigNumerator = 4;
-    info.timeSigDenominator = 4;
-    info.flags = kTransportPlaying | kTimeSignatureValid;
-    if (transport) {
-        info.samplePos = transport->samplePosition;
-        info.ppqPos = transport->quarterPosition;
-        info.tempo = transport->tempo;
-        info.flags |= kPpqPositionValid | kTempoValid;
-    }
-    return reinterpret_cast<VstIntPtr>(&info);
-}
-
-VstIntPtr VSTCALLBACK hostCallback(AEffect *effect, VstInt32 opcode, VstInt32, VstIntPtr, void *ptr, float)
-{
-    switch (opcode) {
-    case audioMasterVersion: return kHostVstVersion;
-    case audioMasterGetSampleRate:
-    case audioMasterGetBlockSize:
-    case audioMasterGetTime: return answerForInstance(hostStateOf(effect), opcode);
-    case audioMasterGetCurrentProcessLevel: return kProcessLevelOffline;
-    case audioMasterWantMidi: return 1;
-    case audioMasterGetVendorString:
-        if (ptr) std::strcpy(static_cast<char *>(ptr), "Lantern Works");
-        return ptr ? 1 : 0;
-    case audioMasterGetProductString:
-        if (ptr) std::strcpy(static_cast<char *>(ptr), "k77s");
-        return ptr ? 1 : 0;
-    case audioMasterGetVendorVersion: return 1000;
-    case audioMasterCanDo: {
-        const char *text = static_cast<const char *>(ptr);
-        if (!text) return 0;
-        for (const char *known : {"sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo", "offline"})
-            if (std::strcmp(text, known) == 0) return 1;
-        return -1;
-    }
-    default: return 0; // automation, idle, edit gestures and the rest need no answer offline
-    }
-}
 
 std::string bounded(const char *text, size_t bound)
 {
@@ -127,59 +102,38 @@ std::string bounded(const char *text, size_t bound)
 } // namespace
 
 Plugin::Plugin(const std::string &path, float sampleRate, int32_t blockSize)
-    : filePath(path), hostState(std::make_unique<HostState>())
+    : filePath(path), hostState(std::make_unique<HostState>()), library(path)
 {
     hostState->sampleRate = sampleRate;
     hostState->blockSize = blockSize;
     hostState->transport = &transport;
-    // A path without a slash would be searched for in the system folders.
-    std::string loadPath = path.find('/') == std::string::npos ? "./" + path : path;
-    library = dlopen(loadPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char *why = dlerror();
-        throw ToolError(path, std::string("cannot load the plug-in: ") + (why ? why : "unknown reason"));
-    }
-    auto entry = reinterpret_cast<VstPluginMainProc>(dlsym(library, "VSTPluginMain"));
-    if (!entry) {
-        dlclose(library);
-        throw ToolError(path, "not a VST 2.4 plug-in (no VSTPluginMain entry point)");
-    }
-    instanceBeingCreated = hostState.get();
-    record = entry(hostCallback);
-    instanceBeingCreated = nullptr;
-    if (!record) {
-        dlclose(library);
-        throw ToolError(path, "the plug-in returned no effect");
-    }
-    if (record->magic != kEffectMagic) {
-        record = nullptr; // not ours to close: we cannot trust its dispatcher
-        dlclose(library);
+    if (!library.loaded()) throw ToolError(path, "cannot load the plug-in: " + library.failure());
+    VstPluginMainProc entry = library.entry();
+    if (!entry) throw ToolError(path, "not a VST 2.4 plug-in (no VSTPluginMain entry point)");
+    AEffect *created = vsthost::createEffect(entry, *hostState);
+    if (!created) throw ToolError(path, "the plug-in returned no effect");
+    // Without the magic number its dispatcher cannot be trusted, not even to close it.
+    if (created->magic != kEffectMagic)
         throw ToolError(path, "the plug-in returned an effect without the VST magic number");
-    }
+    effectRecord = created;
     const char *problem = nullptr;
-    if (!record->dispatcher)
+    if (!effectRecord->dispatcher)
         problem = "the effect has no dispatcher";
-    else if (!(record->flags & effFlagsCanReplacing) || !record->processReplacing)
+    else if (!(effectRecord->flags & effFlagsCanReplacing) || !effectRecord->processReplacing)
         problem = "the effect cannot process in replacing mode";
-    else if (record->numOutputs < 1 || record->numOutputs > 64)
+    else if (effectRecord->numOutputs < 1 || effectRecord->numOutputs > 64)
         problem = "the effect has no usable audio outputs";
-    else if (record->numInputs < 0 || record->numInputs > 64)
+    else if (effectRecord->numInputs < 0 || effectRecord->numInputs > 64)
         problem = "the effect reports an impossible input count";
-    else if (record->numParams < 0 || record->numParams > 100000)
+    else if (effectRecord->numParams < 0 || effectRecord->numParams > 100000)
         problem = "the effect reports an impossible parameter count";
-    else if (record->numPrograms < 0 || record->numPrograms > 100000)
+    else if (effectRecord->numPrograms < 0 || effectRecord->numPrograms > 100000)
         problem = "the effect reports an impossible program count";
     if (problem) {
-        if (record->dispatcher) dispatch(effClose);
-        record = nullptr;
-        dlclose(library);
+        if (effectRecord->dispatcher) dispatch(effClose);
         throw ToolError(path, problem);
     }
-    {
-        std::lock_guard<std::mutex> hold(instancesLock);
-        instances.emplace_back(record, hostState.get());
-    }
-    inputBuffers.assign(size_t(record->numInputs), std::vector<float>(size_t(blockSize), 0.0f));
+    inputBuffers.assign(size_t(effectRecord->numInputs), std::vector<float>(size_t(blockSize), 0.0f));
     for (auto &buffer : inputBuffers)
         inputPointers.push_back(buffer.data());
     if (inputPointers.empty()) inputPointers.push_back(nullptr);
@@ -189,45 +143,11 @@ Plugin::Plugin(const std::string &path, float sampleRate, int32_t blockSize)
     dispatch(effSetBlockSize, 0, blockSize);
 }
 
+// The file is unloaded after this, when the module goes.
 Plugin::~Plugin()
 {
-    close();
-}
-
-void Plugin::close()
-{
-    if (record) {
-        if (resumed) suspend();
-        {
-            // Unlisted before the record is freed, so that a new instance
-            // given the same address is never taken for this one.
-            std::lock_guard<std::mutex> hold(instancesLock);
-            instances.erase(std::remove_if(instances.begin(), instances.end(),
-                                           [&](const auto &entry) { return entry.second == hostState.get(); }),
-                            instances.end());
-        }
-        dispatch(effClose);
-        record = nullptr;
-    }
-    if (library) {
-        dlclose(library);
-        library = nullptr;
-    }
-}
-
-VstIntPtr Plugin::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void *ptr, float opt)
-{
-    return record->dispatcher(record, opcode, index, value, ptr, opt);
-}
-
-void Plugin::setParameter(int index, float value)
-{
-    if (record->setParameter) record->setParameter(record, index, value);
-}
-
-float Plugin::getParameter(int index)
-{
-    return record->getParameter ? record->getParameter(record, index) : 0.0f;
+    if (resumed) suspend();
+    dispatch(effClose);
 }
 
 // Text answers get generous buffers: plug-ins often write past the bounds.
@@ -304,19 +224,12 @@ void Plugin::suspend()
 void Plugin::sendMidi(const std::vector<VstMidiEvent> &events)
 {
     if (events.empty()) return;
-    size_t pointerOffset = offsetof(VstEvents, events);
-    eventStorage.assign(pointerOffset + events.size() * sizeof(VstEvent *), 0);
-    auto *list = reinterpret_cast<VstEvents *>(eventStorage.data());
-    list->numEvents = VstInt32(events.size());
-    auto **pointers = reinterpret_cast<VstEvent **>(eventStorage.data() + pointerOffset);
-    for (size_t i = 0; i < events.size(); ++i)
-        pointers[i] = reinterpret_cast<VstEvent *>(const_cast<VstMidiEvent *>(&events[i]));
-    dispatch(effProcessEvents, 0, 0, list);
+    dispatch(effProcessEvents, 0, 0, eventList.fill(events));
 }
 
 void Plugin::process(float **outputs, int32_t frames)
 {
-    record->processReplacing(record, inputPointers.data(), outputs, frames);
+    processReplacing(inputPointers.data(), outputs, frames);
 }
 
 } // namespace k77s

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "host/effect_calls.h"
+#include "host/plugin_module.h"
 #include "vst/aeffect.h"
+#include "vst/midi_event.h"
 
 namespace k77s {
 
@@ -24,7 +27,7 @@ struct HostState;
 
 // One instance of the plug-in file; several may live side by side, each
 // used by one thread at a time.
-class Plugin {
+class Plugin : public vsthost::EffectCalls {
 public:
     // Loads the file, creates an instance and opens it at the given rate
     // and block size; every failure is a ToolError naming the file.
@@ -34,11 +37,7 @@ public:
     Plugin &operator=(const Plugin &) = delete;
 
     const std::string &path() const { return filePath; }
-    AEffect &effect() const { return *record; }
-
-    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void *ptr = nullptr, float opt = 0.0f);
-    void setParameter(int index, float value);
-    float getParameter(int index);
+    AEffect &effect() const { return *effectRecord; }
 
     std::string effectName();
     std::string vendorName();
@@ -60,16 +59,13 @@ public:
     Transport transport;
 
 private:
-    void close();
-
     std::string filePath;
     std::unique_ptr<HostState> hostState;
-    void *library = nullptr;
-    AEffect *record = nullptr;
+    vsthost::PluginModule library;
     bool resumed = false;
     std::vector<std::vector<float>> inputBuffers;
     std::vector<float *> inputPointers;
-    std::vector<uint8_t> eventStorage;
+    MidiEventList eventList;
 };
 
 } // namespace k77s

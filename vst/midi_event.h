@@ -2,6 +2,9 @@
 // (the command-line tool, tests and benchmarks).
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "vst/aeffect.h"
 
 inline VstMidiEvent makeMidiEvent(unsigned char status, unsigned char data1, unsigned char data2,
@@ -29,4 +32,23 @@ struct SingleEventList {
 
     VstMidiEvent event;
     VstEvents list{};
+};
+
+// Several events handed over together. The list points into the events it
+// was filled from, and keeps its storage from one block to the next.
+class MidiEventList {
+public:
+    VstEvents *fill(const std::vector<VstMidiEvent> &events)
+    {
+        // VstEvents declares room for two pointers; make room for all of them.
+        storage.assign(sizeof(VstEvents) + events.size() * sizeof(VstEvent *), 0);
+        auto *list = reinterpret_cast<VstEvents *>(storage.data());
+        list->numEvents = static_cast<VstInt32>(events.size());
+        for (size_t i = 0; i < events.size(); ++i)
+            list->events[i] = reinterpret_cast<VstEvent *>(const_cast<VstMidiEvent *>(&events[i]));
+        return list;
+    }
+
+private:
+    std::vector<unsigned char> storage;
 };

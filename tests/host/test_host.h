@@ -3,52 +3,35 @@
 // request the plug-in sends, and drives it only through its effect record.
 #pragma once
 
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "host/effect_calls.h"
+#include "host/host_callback.h"
+#include "host/plugin_module.h"
+#include "host/request_log.h"
 #include "vst/aeffect.h"
+#include "vst/midi_event.h"
 
 namespace testhost {
 
+using vsthost::HostRequest;
+using vsthost::nativePath;
+using vsthost::PluginModule;
+
 // Path of the plug-in under test: $K77S_PLUGIN, else the path compiled in.
 std::string pluginPath();
-
-// A Unix path as the program sees it: under wine the Unix root is drive Z:.
-std::string nativePath(const std::string &path);
-
-class PluginModule {
-public:
-    explicit PluginModule(const std::string &path);
-    ~PluginModule();
-    PluginModule(const PluginModule &) = delete;
-    PluginModule &operator=(const PluginModule &) = delete;
-
-    bool loaded() const { return handle != nullptr; }
-    VstPluginMainProc entry(const char *name = "VSTPluginMain") const;
-
-private:
-    void *handle = nullptr;
-};
-
-struct HostRequest {
-    bool hadEffect;
-    VstInt32 opcode;
-    VstInt32 index;
-    VstIntPtr value;
-    float opt;
-};
 
 struct StereoBuffer {
     std::vector<float> left;
     std::vector<float> right;
 };
 
-class TestHost {
+class TestHost : public vsthost::EffectCalls, private vsthost::HostAnswers {
 public:
     // Loads the plug-in and creates one instance through the entry point
     // entryName; versionAnswer is what the host answers to audioMasterVersion.
-    explicit TestHost(const std::string &path = pluginPath(), VstIntPtr versionAnswer = 2400,
+    explicit TestHost(const std::string &path = pluginPath(), VstIntPtr versionAnswer = vsthost::kHostVstVersion,
                       const char *entryName = "VSTPluginMain");
     ~TestHost();
     TestHost(const TestHost &) = delete;
@@ -59,17 +42,14 @@ public:
     // Creates a further instance through the given entry point name.
     AEffect *createInstance(const char *entryName = "VSTPluginMain");
 
-    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void *ptr = nullptr, float opt = 0.0f);
-    void setParameter(VstInt32 index, float value);
-    float getParameter(VstInt32 index);
     // Closes the instance now (effClose) and answers what it answered; the
     // destructor then does nothing.
     VstIntPtr close();
 
     // Requests the plug-in sent to the host, oldest first.
-    std::vector<HostRequest> requests() const;
-    std::vector<HostRequest> requestsWith(VstInt32 opcode) const;
-    void clearRequests();
+    std::vector<HostRequest> requests() const { return log.all(); }
+    std::vector<HostRequest> requestsWith(VstInt32 opcode) const { return log.with(opcode); }
+    void clearRequests() { log.clear(); }
 
     // MIDI: queued here, handed over in one effProcessEvents by sendEvents
     // or at the start of the next render.
@@ -89,17 +69,14 @@ public:
     float sampleRate() const { return rate; }
 
 private:
-    static VstIntPtr VSTCALLBACK hostCallback(AEffect *effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                              void *ptr, float opt);
-    VstIntPtr answer(const HostRequest &request);
+    VstIntPtr answer(AEffect *effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void *ptr, float opt) override;
 
     PluginModule library;
-    AEffect *effectRecord = nullptr;
     VstIntPtr versionAnswer;
     float rate = 44100.0f;
-    mutable std::mutex requestLock;
-    std::vector<HostRequest> recorded;
+    vsthost::RequestLog log;
     std::vector<VstMidiEvent> pendingEvents;
+    MidiEventList eventList;
 };
 
 } // namespace testhost
