@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "host/host_callback.h"
 #include "plugin/VstXSynth.h"
 #include "toolkit/platform_window.h"
 
@@ -18,11 +19,6 @@
 #endif
 
 namespace {
-
-VstIntPtr VSTCALLBACK quietHost(AEffect *, VstInt32 opcode, VstInt32, VstIntPtr, void *, float)
-{
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
 
 constexpr int kMeterLeft = 69;
 constexpr int kMeterRight = 70;
@@ -85,7 +81,7 @@ public:
             hostWindow = std::make_unique<HostWindow>();
             if (!hostWindow->ok()) return;
         }
-        effect = new VstXSynth(quietHost);
+        effect = new VstXSynth(vsthost::quietHost);
         record = effect->getAeffect();
         void *parent = hostWindow ? hostWindow->parent() : &dummyParent;
         opened = record->dispatcher(record, effEditOpen, 0, 0, parent, 0.0f) == 1;

@@ -8,7 +8,7 @@
 
 namespace vsthost {
 
-// The VST version a host reports, and what a request nobody owns answers.
+// The VST version a host reports.
 constexpr VstIntPtr kHostVstVersion = 2400;
 
 class HostAnswers {
@@ -23,5 +23,18 @@ protected:
 // Creates an instance through the entry point; its requests go to answers
 // for as long as the instance lives.
 AEffect *createEffect(VstPluginMainProc entry, HostAnswers &answers);
+
+// The callback for an instance made in this process without its entry
+// point: requests go to the answers attached to it, if any.
+VstIntPtr VSTCALLBACK routeRequest(AEffect *effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void *ptr,
+                                   float opt);
+inline void attach(AEffect &effect, HostAnswers &answers)
+{
+    effect.user = &answers;
+}
+
+// A host that tells its version and answers nothing else.
+VstIntPtr VSTCALLBACK quietHost(AEffect *effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void *ptr,
+                                float opt);
 
 } // namespace vsthost

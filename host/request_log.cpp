@@ -1,6 +1,20 @@
 #include "host/request_log.h"
 
+#include <ostream>
+
 namespace vsthost {
+
+bool operator==(const HostRequest &a, const HostRequest &b)
+{
+    return a.hadEffect == b.hadEffect && a.opcode == b.opcode && a.index == b.index && a.value == b.value &&
+           a.opt == b.opt;
+}
+
+std::ostream &operator<<(std::ostream &out, const HostRequest &request)
+{
+    return out << "{opcode " << request.opcode << ", index " << request.index << ", value " << request.value << ", opt "
+               << request.opt << "}";
+}
 
 void RequestLog::record(const HostRequest &request)
 {

@@ -2,6 +2,7 @@
 // from the audio and editor threads while a test reads it.
 #pragma once
 
+#include <iosfwd>
 #include <mutex>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct HostRequest {
     VstIntPtr value;
     float opt;
 };
+
+bool operator==(const HostRequest &a, const HostRequest &b);
+std::ostream &operator<<(std::ostream &out, const HostRequest &request);
 
 class RequestLog {
 public:

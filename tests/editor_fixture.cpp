@@ -1,7 +1,5 @@
 #include "tests/editor_fixture.h"
 
-#include <ostream>
-
 #include "plugin/VstXSynth.h"
 
 namespace {
@@ -13,9 +11,9 @@ int dummyParentWindow;
 EditorInstance::EditorInstance()
 {
     setOffscreenWindowsOnly(true);
-    VstXSynth *effect = new VstXSynth(&EditorInstance::hostCallback);
+    VstXSynth *effect = new VstXSynth(vsthost::routeRequest);
     effectRecord = effect->getAeffect();
-    effectRecord->user = this;
+    vsthost::attach(*effectRecord, *this);
 }
 
 EditorInstance::~EditorInstance()
@@ -25,20 +23,11 @@ EditorInstance::~EditorInstance()
     dispatch(effClose);
 }
 
-VstIntPtr VSTCALLBACK EditorInstance::hostCallback(AEffect *effect, VstInt32 opcode, VstInt32 index, VstIntPtr, void *,
-                                                   float opt)
+VstIntPtr EditorInstance::answer(AEffect *effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void *, float opt)
 {
-    if (opcode == audioMasterVersion) return 2400;
-    if (!effect || !effect->user) return 0;
-    auto *instance = static_cast<EditorInstance *>(effect->user);
-    std::lock_guard<std::mutex> guard(instance->requestLock);
-    instance->recorded.push_back({opcode, index, opt});
+    if (opcode == audioMasterVersion) return vsthost::kHostVstVersion;
+    log.record({effect != nullptr, opcode, index, value, opt});
     return 1;
-}
-
-VstIntPtr EditorInstance::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void *ptr, float opt)
-{
-    return effectRecord->dispatcher(effectRecord, opcode, index, value, ptr, opt);
 }
 
 void EditorInstance::render(int frames)
@@ -83,48 +72,23 @@ int EditorInstance::shownImage(int entry)
     return pixelsMatch ? image : -1;
 }
 
-std::vector<RecordedRequest> EditorInstance::requests() const
+std::vector<vsthost::HostRequest> gesture(VstInt32 tag, std::vector<float> automatedValues)
 {
-    std::lock_guard<std::mutex> guard(requestLock);
-    std::vector<RecordedRequest> withoutIdle;
-    for (const RecordedRequest &request : recorded)
-        if (request.opcode != audioMasterIdle) withoutIdle.push_back(request);
-    return withoutIdle;
-}
-
-void EditorInstance::clearRequests()
-{
-    std::lock_guard<std::mutex> guard(requestLock);
-    recorded.clear();
-}
-
-std::vector<RecordedRequest> gesture(VstInt32 tag, std::vector<float> automatedValues)
-{
-    std::vector<RecordedRequest> expected{{audioMasterBeginEdit, tag, 0.0f}};
+    std::vector<vsthost::HostRequest> expected{{true, audioMasterBeginEdit, tag, 0, 0.0f}};
     for (float value : automatedValues)
-        expected.push_back({audioMasterAutomate, tag, value});
-    expected.push_back({audioMasterEndEdit, tag, 0.0f});
+        expected.push_back({true, audioMasterAutomate, tag, 0, value});
+    expected.push_back({true, audioMasterEndEdit, tag, 0, 0.0f});
     return expected;
 }
 
-void expectGesture(const std::vector<RecordedRequest> &requests, VstInt32 tag, std::vector<float> automatedValues,
+void expectGesture(const std::vector<vsthost::HostRequest> &requests, VstInt32 tag, std::vector<float> automatedValues,
                    float tolerance, const char *what)
 {
-    const std::vector<RecordedRequest> expected = gesture(tag, automatedValues);
+    const std::vector<vsthost::HostRequest> expected = gesture(tag, automatedValues);
     ASSERT_EQ(requests.size(), expected.size()) << what;
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(requests[i].opcode, expected[i].opcode) << what << ", request " << i;
         EXPECT_EQ(requests[i].index, tag) << what << ", request " << i;
         EXPECT_NEAR(requests[i].opt, expected[i].opt, tolerance) << what << ", request " << i;
     }
-}
-
-bool operator==(const RecordedRequest &a, const RecordedRequest &b)
-{
-    return a.opcode == b.opcode && a.index == b.index && a.opt == b.opt;
-}
-
-void PrintTo(const RecordedRequest &request, std::ostream *out)
-{
-    *out << "{opcode " << request.opcode << ", index " << request.index << ", value " << request.opt << "}";
 }

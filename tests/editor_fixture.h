@@ -5,21 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <vector>
 
 #include "editor/control_layout.h"
 #include "editor/sd_editor.h"
+#include "host/effect_calls.h"
+#include "host/host_callback.h"
+#include "host/request_log.h"
 #include "toolkit/offscreen_window.h"
 #include "vst/aeffect.h"
 
-struct RecordedRequest {
-    VstInt32 opcode;
-    VstInt32 index;
-    float opt;
-};
-
-class EditorInstance {
+class EditorInstance final : public vsthost::EffectCalls, private vsthost::HostAnswers {
 public:
     EditorInstance();
     ~EditorInstance();
@@ -29,9 +25,6 @@ public:
     AEffect *record() const { return effectRecord; }
     // Forgets an instance the test closed itself.
     void release() { effectRecord = nullptr; }
-    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void *ptr = nullptr, float opt = 0.0f);
-    void setParameter(VstInt32 index, float value) { effectRecord->setParameter(effectRecord, index, value); }
-    float getParameter(VstInt32 index) { return effectRecord->getParameter(effectRecord, index); }
     void render(int frames);
 
     SDEditor &editor() const;
@@ -48,25 +41,20 @@ public:
     int shownImage(int entry);
 
     // Requests sent to the host, without the idle keep-alives.
-    std::vector<RecordedRequest> requests() const;
-    void clearRequests();
+    std::vector<vsthost::HostRequest> requests() const { return log.without(audioMasterIdle); }
+    void clearRequests() { log.clear(); }
 
 private:
-    static VstIntPtr VSTCALLBACK hostCallback(AEffect *effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                              void *ptr, float opt);
+    VstIntPtr answer(AEffect *effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void *ptr, float opt) override;
 
-    AEffect *effectRecord = nullptr;
-    mutable std::mutex requestLock;
-    std::vector<RecordedRequest> recorded;
+    vsthost::RequestLog log;
 };
 
 // The begin / automate / end sequence a host sees for one gesture.
-std::vector<RecordedRequest> gesture(VstInt32 tag, std::vector<float> automatedValues);
+std::vector<vsthost::HostRequest> gesture(VstInt32 tag, std::vector<float> automatedValues);
 // The same, with automated values within tolerance.
-void expectGesture(const std::vector<RecordedRequest> &requests, VstInt32 tag, std::vector<float> automatedValues,
+void expectGesture(const std::vector<vsthost::HostRequest> &requests, VstInt32 tag, std::vector<float> automatedValues,
                    float tolerance, const char *what = "");
-bool operator==(const RecordedRequest &a, const RecordedRequest &b);
-void PrintTo(const RecordedRequest &request, std::ostream *out);
 
 class EditorTest : public ::testing::Test {
 protected:

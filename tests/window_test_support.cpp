@@ -111,11 +111,7 @@ PixelImage offscreenEditorPicture(const std::function<float(int)> &parameters)
 
 std::string screenshotPath(const std::string &fileName)
 {
-    std::string folder = K77S_SCREENSHOT_DIR;
-#if defined(_WIN32)
-    // Wine shows the Unix root as drive Z:.
-    if (!folder.empty() && folder[0] == '/') folder = "Z:" + folder;
-#endif
+    const std::string folder = vsthost::nativePath(K77S_SCREENSHOT_DIR);
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     return folder + "/" + fileName;
@@ -147,19 +143,19 @@ bool writePng(const std::string &path, const PixelImage &image)
     return std::fclose(out) == 0 && written;
 }
 
-std::vector<RecordedRequest> hostEdits(const testhost::TestHost &host)
+std::vector<vsthost::HostRequest> hostEdits(const testhost::TestHost &host)
 {
-    std::vector<RecordedRequest> found;
-    for (const testhost::HostRequest &request : host.requests())
+    std::vector<vsthost::HostRequest> found;
+    for (const vsthost::HostRequest &request : host.requests())
         if (request.opcode == audioMasterBeginEdit || request.opcode == audioMasterAutomate ||
             request.opcode == audioMasterEndEdit)
-            found.push_back({request.opcode, request.index, request.opt});
+            found.push_back(request);
     return found;
 }
 
 bool editEnded(const testhost::TestHost &host, VstInt32 tag)
 {
-    for (const RecordedRequest &edit : hostEdits(host))
+    for (const vsthost::HostRequest &edit : hostEdits(host))
         if (edit.opcode == audioMasterEndEdit && edit.index == tag) return true;
     return false;
 }

@@ -33,7 +33,7 @@ std::string screenshotPath(const std::string &fileName);
 bool writePng(const std::string &path, const PixelImage &image);
 
 // The edit requests the host received (begin, automate, end), oldest first.
-std::vector<RecordedRequest> hostEdits(const testhost::TestHost &host);
+std::vector<vsthost::HostRequest> hostEdits(const testhost::TestHost &host);
 bool editEnded(const testhost::TestHost &host, VstInt32 tag);
 // Exactly one gesture on tag: begin, the automated values, end.
 void expectHostGesture(const testhost::TestHost &host, VstInt32 tag, const std::vector<float> &values,

@@ -137,7 +137,7 @@ protected:
         const DWORD start = GetTickCount();
         while (GetTickCount() - start < 10000) {
             idle();
-            const std::vector<RecordedRequest> seen = hostEdits(*host);
+            const std::vector<vsthost::HostRequest> seen = hostEdits(*host);
             if (!seen.empty() && seen.back().opcode == audioMasterEndEdit) return;
             Sleep(2);
         }
@@ -216,7 +216,7 @@ TEST_F(Win32EditorTest, DragHoldsTheMouseUntilTheButtonGoesUp)
     post(WM_MOUSEMOVE, MK_LBUTTON, pointParameter(720, 472)); // outside the window
     post(WM_LBUTTONUP, 0, pointParameter(720, 472));
     EXPECT_EQ(GetCapture(), nullptr);
-    const std::vector<RecordedRequest> seen = hostEdits(*host);
+    const std::vector<vsthost::HostRequest> seen = hostEdits(*host);
     ASSERT_GE(seen.size(), 3u);
     EXPECT_EQ(seen.front().opcode, audioMasterBeginEdit);
     EXPECT_EQ(seen.back().opcode, audioMasterEndEdit);

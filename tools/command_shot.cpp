@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/sd_editor.h"
+#include "host/host_callback.h"
 #include "params/parameter_table.h"
 #include "plugin/VstXSynth.h"
 #include "toolkit/offscreen_window.h"
@@ -34,16 +35,11 @@ bool isMonitor(int index)
     return index < kNumParams && kParameterTable[index].kind == ParameterKind::monitor;
 }
 
-VstIntPtr VSTCALLBACK quietHost(AEffect *, VstInt32 opcode, VstInt32, VstIntPtr, void *, float)
-{
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
-
 // Shows the values in a fresh instance's editor and copies the window.
 PixelImage drawEditor(int program, const std::vector<float> &values)
 {
     setOffscreenWindowsOnly(true);
-    auto *effect = new VstXSynth(quietHost);
+    auto *effect = new VstXSynth(vsthost::quietHost);
     AEffect *record = effect->getAeffect();
     record->dispatcher(record, effSetProgram, 0, program, nullptr, 0.0f);
     // The monitors go last: every other change rewrites them.

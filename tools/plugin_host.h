@@ -27,7 +27,7 @@ struct HostState;
 
 // One instance of the plug-in file; several may live side by side, each
 // used by one thread at a time.
-class Plugin : public vsthost::EffectCalls {
+class Plugin final : public vsthost::EffectCalls {
 public:
     // Loads the file, creates an instance and opens it at the given rate
     // and block size; every failure is a ToolError naming the file.

@@ -27,7 +27,7 @@ struct StereoBuffer {
     std::vector<float> right;
 };
 
-class TestHost : public vsthost::EffectCalls, private vsthost::HostAnswers {
+class TestHost final : public vsthost::EffectCalls, private vsthost::HostAnswers {
 public:
     // Loads the plug-in and creates one instance through the entry point
     // entryName; versionAnswer is what the host answers to audioMasterVersion.
