@@ -12,6 +12,7 @@
 
 #include "host/host_callback.h"
 #include "plugin/VstXSynth.h"
+#include "plugin/parameter_table.h"
 #include "toolkit/platform_window.h"
 
 #if defined(K77S_WITH_X11)
@@ -19,10 +20,6 @@
 #endif
 
 namespace {
-
-constexpr int kMeterLeft = 69;
-constexpr int kMeterRight = 70;
-constexpr int kLastControlledParameter = 72;
 
 enum class Backend { offscreen, x11 };
 
@@ -117,10 +114,10 @@ void idleAfterChanges(benchmark::State &state, Backend backend, Moved moved)
     for (auto _ : state) {
         high = !high;
         if (moved == Moved::meters) {
-            editor.set(kMeterLeft, high ? 0.9f : 0.2f);
-            editor.set(kMeterRight, high ? 0.8f : 0.1f);
+            editor.set(kLeftLevelMonitor, high ? 0.9f : 0.2f);
+            editor.set(kRightLevelMonitor, high ? 0.8f : 0.1f);
         } else if (moved == Moved::everyControl) {
-            for (int index = 0; index <= kLastControlledParameter; ++index)
+            for (int index = 0; index < kFirstUnused; ++index)
                 editor.set(index, high ? 0.85f : 0.15f);
         }
         editor.idle();

@@ -12,6 +12,7 @@
 #include "params/parameter_table.h"
 #include "tests/host/audio_analysis.h"
 #include "tests/host/test_host.h"
+#include "tests/plugin_fixture.h"
 
 // The thirteen blocks at their stored defaults, an engine playing them, and
 // a count of the meter reports it leaves.
@@ -98,12 +99,7 @@ inline void soloOscillator1(testhost::TestHost &host, int keyClass)
 }
 
 // The built plug-in in a test host.
-class EngineHostTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_NE(host.effect(), nullptr) << "cannot load " << testhost::pluginPath(); }
-
-    testhost::TestHost host;
-};
+using EngineHostTest = PluginTest;
 
 // Frequency of the strongest period between minHz and maxHz, from the
 // normalised autocorrelation with parabolic interpolation; robust when two

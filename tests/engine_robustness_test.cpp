@@ -9,6 +9,7 @@
 #include <limits>
 #include <xmmintrin.h>
 
+#include "engine/random_source.h"
 #include "tests/engine_fixture.h"
 
 namespace {
@@ -222,13 +223,7 @@ TEST(EngineRobustness, HostFloatingPointModeChangesNothing)
 // A small fixed-seed generator for the randomized render.
 class Dice {
 public:
-    uint32_t next()
-    {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
+    uint32_t next() { return source.next(); }
     int below(int bound) { return static_cast<int>(next() % static_cast<uint32_t>(bound)); }
     float unit() { return static_cast<float>(next() >> 8) / 16777216.0f; }
     float anyValue()
@@ -238,7 +233,7 @@ public:
     }
 
 private:
-    uint32_t state = 0x1234567u;
+    RandomSource source{0x1234567u};
 };
 
 void sendRandomEvents(TestHost &player, Dice &dice)
