@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "host/host_callback.h"
+#include "params/parameter_table.h"
 #include "plugin/VstXSynth.h"
-#include "plugin/parameter_table.h"
 #include "toolkit/platform_window.h"
 
 #if defined(K77S_WITH_X11)
