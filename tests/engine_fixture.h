@@ -11,6 +11,7 @@
 #include "engine/sound_engine.h"
 #include "params/parameter_table.h"
 #include "tests/host/audio_analysis.h"
+#include "tests/host/key_classes.h"
 #include "tests/host/test_host.h"
 #include "tests/plugin_fixture.h"
 
@@ -74,20 +75,6 @@ public:
     int meterReports = 0;
     std::vector<float> lastRight;
 };
-
-// Sets a parameter of key class k (0..11) through program k, the way the
-// editor does; leaves program k current.
-inline void setKeyClass(testhost::TestHost &host, int keyClass, VstInt32 index, float value)
-{
-    host.dispatch(effSetProgram, 0, keyClass);
-    host.setParameter(index, value);
-}
-
-inline void setAllKeyClasses(testhost::TestHost &host, VstInt32 index, float value)
-{
-    for (int k = 0; k < kNumKeyClasses; ++k)
-        setKeyClass(host, k, index, value);
-}
 
 // Oscillator 1 alone and untuned, at full level: a clean wave for pitch
 // and shape measurements.

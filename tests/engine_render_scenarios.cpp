@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "params/parameter_table.h"
+#include "tests/host/key_classes.h"
 #include "tests/host/test_host.h"
 
 namespace {
@@ -20,16 +21,8 @@ public:
 
     bool ready() const { return host.effect() != nullptr; }
 
-    void set(int keyClass, VstInt32 index, float value)
-    {
-        host.dispatch(effSetProgram, 0, keyClass);
-        host.setParameter(index, value);
-    }
-    void setAll(VstInt32 index, float value)
-    {
-        for (int k = 0; k < kNumKeyClasses; ++k)
-            set(k, index, value);
-    }
+    void set(int keyClass, VstInt32 index, float value) { setKeyClass(host, keyClass, index, value); }
+    void setAll(VstInt32 index, float value) { setAllKeyClasses(host, index, value); }
     void render(int frames, int blockSize = 256)
     {
         const testhost::StereoBuffer out = host.render(frames, blockSize);
