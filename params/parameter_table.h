@@ -65,3 +65,18 @@ enum ParameterIndex {
 constexpr int kNumNoteSteps = kLastNoteStep - kFirstNoteStep + 1;
 
 extern const ParameterInfo kParameterTable[kNumParams];
+
+inline bool isMonitor(int index)
+{
+    return index >= 0 && index < kNumParams && kParameterTable[index].kind == ParameterKind::monitor;
+}
+
+// Visits the indices 0..count-1 in the order stored values are given back:
+// every setting first, then the monitors, which every other change rewrites.
+template <class Visit> void inRestoreOrder(int count, Visit visit)
+{
+    for (int index = 0; index < count; ++index)
+        if (!isMonitor(index)) visit(index);
+    for (int index = 0; index < count; ++index)
+        if (isMonitor(index)) visit(index);
+}

@@ -11,11 +11,6 @@
 
 namespace {
 
-bool isMonitor(int index)
-{
-    return kParameterTable[index].kind == ParameterKind::monitor;
-}
-
 uint32_t crc32Of(const unsigned char *bytes, size_t length, uint32_t crc = 0)
 {
     crc = ~crc;
@@ -71,10 +66,7 @@ std::vector<unsigned char> zlibStored(const std::vector<unsigned char> &raw)
 
 void copyParameters(const std::function<float(int)> &from, const std::function<void(int, float)> &to)
 {
-    for (int index = 0; index < kNumParams; ++index)
-        if (!isMonitor(index)) to(index, from(index));
-    for (int index = 0; index < kNumParams; ++index)
-        if (isMonitor(index)) to(index, from(index));
+    inRestoreOrder(kNumParams, [&](int index) { to(index, from(index)); });
 }
 
 PixelImage offscreenEditorPicture(const std::function<float(int)> &parameters)

@@ -30,11 +30,6 @@ struct ShotOptions {
     SetupRequest setup;          // no preset: --bank takes program files too
 };
 
-bool isMonitor(int index)
-{
-    return index < kNumParams && kParameterTable[index].kind == ParameterKind::monitor;
-}
-
 // Shows the values in a fresh instance's editor and copies the window.
 PixelImage drawEditor(int program, const std::vector<float> &values)
 {
@@ -42,11 +37,7 @@ PixelImage drawEditor(int program, const std::vector<float> &values)
     auto *effect = new VstXSynth(vsthost::quietHost);
     AEffect *record = effect->getAeffect();
     record->dispatcher(record, effSetProgram, 0, program, nullptr, 0.0f);
-    // The monitors go last: every other change rewrites them.
-    for (int index = 0; index < int(values.size()); ++index)
-        if (!isMonitor(index)) record->setParameter(record, index, values[size_t(index)]);
-    for (int index = 0; index < int(values.size()); ++index)
-        if (isMonitor(index)) record->setParameter(record, index, values[size_t(index)]);
+    inRestoreOrder(int(values.size()), [&](int index) { record->setParameter(record, index, values[size_t(index)]); });
 
     static int parentWindow;
     record->dispatcher(record, effEditOpen, 0, 0, &parentWindow, 0.0f);
