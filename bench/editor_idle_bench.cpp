@@ -5,10 +5,7 @@
 // the changed pixels to the server is part of the cost.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <thread>
 
 #include "host/host_callback.h"
 #include "params/parameter_table.h"
@@ -16,55 +13,12 @@
 #include "toolkit/platform_window.h"
 
 #if defined(K77S_WITH_X11)
-#include <X11/Xlib.h>
+#include "tests/host/x11_host_window.h"
 #endif
 
 namespace {
 
 enum class Backend { offscreen, x11 };
-
-// A host window on a display of its own, for the X11 runs.
-class HostWindow {
-public:
-    HostWindow()
-    {
-#if defined(K77S_WITH_X11)
-        const char *name = std::getenv("DISPLAY");
-        if (!name || !*name) return;
-        // A busy server refuses a connection now and then (EAGAIN).
-        for (int attempt = 0; attempt < 20 && !display; ++attempt) {
-            display = XOpenDisplay(nullptr);
-            if (!display) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (!display) return;
-        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 680, 528, 0, 0, 0);
-        XMapWindow(display, window);
-        XSync(display, False);
-#endif
-    }
-    ~HostWindow()
-    {
-#if defined(K77S_WITH_X11)
-        if (!display) return;
-        XDestroyWindow(display, window);
-        XCloseDisplay(display);
-#endif
-    }
-    void *parent() const
-    {
-        return reinterpret_cast<void *>(window);
-    }
-    bool ok() const
-    {
-        return window != 0;
-    }
-
-private:
-#if defined(K77S_WITH_X11)
-    Display *display = nullptr;
-#endif
-    unsigned long window = 0;
-};
 
 int dummyParent;
 
@@ -74,13 +28,16 @@ public:
     explicit OpenEditor(Backend backend)
     {
         setOffscreenWindowsOnly(backend == Backend::offscreen);
+        void *parent = &dummyParent;
+#if defined(K77S_WITH_X11)
         if (backend == Backend::x11) {
-            hostWindow = std::make_unique<HostWindow>();
+            hostWindow = std::make_unique<X11HostWindow>(680, 528);
             if (!hostWindow->ok()) return;
+            parent = hostWindow->parentHandle();
         }
+#endif
         effect = new VstXSynth(vsthost::quietHost);
         record = effect->getAeffect();
-        void *parent = hostWindow ? hostWindow->parent() : &dummyParent;
         opened = record->dispatcher(record, effEditOpen, 0, 0, parent, 0.0f) == 1;
         idle();
     }
@@ -91,12 +48,23 @@ public:
         record->dispatcher(record, effClose, 0, 0, nullptr, 0.0f);
     }
 
-    bool ok() const { return opened; }
-    void idle() { record->dispatcher(record, effEditIdle, 0, 0, nullptr, 0.0f); }
-    void set(int index, float value) { record->setParameter(record, index, value); }
+    bool ok() const
+    {
+        return opened;
+    }
+    void idle()
+    {
+        record->dispatcher(record, effEditIdle, 0, 0, nullptr, 0.0f);
+    }
+    void set(int index, float value)
+    {
+        record->setParameter(record, index, value);
+    }
 
 private:
-    std::unique_ptr<HostWindow> hostWindow;
+#if defined(K77S_WITH_X11)
+    std::unique_ptr<X11HostWindow> hostWindow;
+#endif
     VstXSynth *effect = nullptr;
     AEffect *record = nullptr;
     bool opened = false;

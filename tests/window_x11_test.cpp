@@ -18,7 +18,7 @@
 #include "toolkit/x11_window.h"
 
 // Last: Xlib's macros (None, Bool) would clash with GoogleTest's names.
-#include <X11/Xlib.h>
+#include "tests/host/x11_host_window.h"
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -53,49 +53,9 @@ uint32_t channelOf(unsigned long pixel, unsigned long mask)
 }
 
 // A host's top-level window, on the test's own display connection.
-class HostWindow {
+class HostWindow : public X11HostWindow {
 public:
-    // With argb, the window has a 32-bit visual with alpha, as some
-    // compositing hosts use, when the server offers one.
-    HostWindow(int x = 40, int y = 30, bool argb = false)
-    {
-        // The server refuses a connection now and then while many come
-        // and go (EAGAIN); so does the plug-in, which tries again too.
-        for (int attempt = 0; attempt < 20 && !display; ++attempt) {
-            display = XOpenDisplay(nullptr);
-            if (!display) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (!display) return;
-        XSetWindowAttributes attributes{};
-        attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
-        attributes.event_mask = StructureNotifyMask;
-        XVisualInfo withAlpha{};
-        if (argb) {
-            if (!XMatchVisualInfo(display, DefaultScreen(display), 32, TrueColor, &withAlpha)) return;
-            attributes.colormap = XCreateColormap(display, DefaultRootWindow(display), withAlpha.visual, AllocNone);
-            attributes.background_pixel = 0;
-            attributes.border_pixel = 0;
-        }
-        window = XCreateWindow(display, DefaultRootWindow(display), x, y, kEditorWidth, kEditorHeight, 0,
-                               argb ? 32 : CopyFromParent, InputOutput, argb ? withAlpha.visual : CopyFromParent,
-                               CWBackPixel | CWEventMask | (argb ? CWColormap | CWBorderPixel : 0), &attributes);
-        XMapWindow(display, window);
-        XEvent event;
-        do
-            XWindowEvent(display, window, StructureNotifyMask, &event);
-        while (event.type != MapNotify);
-    }
-    ~HostWindow()
-    {
-        if (!display) return;
-        if (window) XDestroyWindow(display, window);
-        XCloseDisplay(display);
-    }
-    HostWindow(const HostWindow &) = delete;
-    HostWindow &operator=(const HostWindow &) = delete;
-
-    bool ok() const { return display && window; }
-    void *parentHandle() const { return reinterpret_cast<void *>(window); }
+    HostWindow(int x = 40, int y = 30, bool argb = false) : X11HostWindow(kEditorWidth, kEditorHeight, x, y, argb) {}
 
     std::vector<Window> children() const
     {
@@ -155,9 +115,6 @@ public:
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down ? True : False, CurrentTime);
         XSync(display, False);
     }
-
-    Display *display = nullptr;
-    Window window = 0;
 };
 
 class X11EditorTest : public ::testing::Test {
