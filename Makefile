@@ -90,9 +90,11 @@ format-check:
 # The checks in .clang-tidy over every source file of the native build (the
 # compiler's own warnings are left to the build: -w). It reads the compile
 # commands of an existing native tree, building one only when there is none.
+# The noise table is left out: clang cannot evaluate its million draws at
+# compile time the way g++ does.
 tidy: setup
 	@test -f $(BUILD)/linux/compile_commands.json || $(MAKE) native
-	run-clang-tidy -p $(BUILD)/linux -j $(JOBS) -quiet -extra-arg=-w '^$(ROOT)/($(subst $() $(),|,$(SOURCE_DIRS)))/' >$(BUILD)/tidy.log 2>&1 \
+	run-clang-tidy -p $(BUILD)/linux -j $(JOBS) -quiet -extra-arg=-w '^$(ROOT)/(?!engine/noise_table\.cpp)($(subst $() $(),|,$(SOURCE_DIRS)))/' >$(BUILD)/tidy.log 2>&1 \
 	  || { grep -E 'warning:|error:' $(BUILD)/tidy.log; echo "tidy: see $(BUILD)/tidy.log"; exit 1; }
 
 clean:
