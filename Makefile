@@ -11,7 +11,7 @@ ROOT := $(CURDIR)
 BUILD := $(ROOT)/build
 CMAKE_CONFIGURE := cmake -S $(ROOT) -DK77S_WERROR=$(WERROR)
 CMAKE_NATIVE := $(CMAKE_CONFIGURE) -DCMAKE_BUILD_TYPE=Release
-SOURCE_DIRS := params vst host plugin engine editor toolkit resources tools tests bench
+SOURCE_DIRS := common params vst host plugin engine editor toolkit resources tools tests bench
 SOURCES = $(shell find $(SOURCE_DIRS) -name '*.cpp' -o -name '*.h')
 
 export WINEPREFIX := $(BUILD)/wineprefix

@@ -2,9 +2,9 @@
 # the layer's own include root, a folder holding one link to it, which comes
 # with linking the layer's library: an include that goes the wrong way does
 # not compile. Layers point one way: vst <- host, vst <- plugin -> engine -> params, and
-# plugin -> editor -> toolkit, params.
+# plugin -> editor -> toolkit, params. Every layer may use common.
 set(K77S_LAYER_ROOTS "${CMAKE_BINARY_DIR}/layers")
-foreach(layer params vst host engine resources toolkit editor plugin)
+foreach(layer common params vst host engine resources toolkit editor plugin)
   file(MAKE_DIRECTORY "${K77S_LAYER_ROOTS}/${layer}")
   file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${layer}" "${K77S_LAYER_ROOTS}/${layer}/${layer}" SYMBOLIC)
 endforeach()

@@ -4,22 +4,25 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/byte_order.h"
 #include "resources/art_pack.h"
 #include "resources/bitmap_resources.h"
+#include "toolkit/dib_decoder.h"
 
 namespace {
 
+// Little-endian fields of a file that may be cut short: 0 past its end.
 uint32_t u16(const Bytes &b, size_t at)
 {
-    return at + 2 <= b.size() ? uint32_t(b[at] | b[at + 1] << 8) : 0;
+    return at + 2 <= b.size() ? readLittleEndian16(&b[at]) : 0;
 }
 uint32_t u32(const Bytes &b, size_t at)
 {
-    return at + 4 <= b.size() ? u16(b, at) | u16(b, at + 2) << 16 : 0;
+    return at + 4 <= b.size() ? readLittleEndian32(&b[at]) : 0;
 }
 uint64_t u64(const Bytes &b, size_t at)
 {
-    return uint64_t(u32(b, at)) | uint64_t(u32(b, at + 4)) << 32;
+    return at + 8 <= b.size() ? readLittleEndian64(&b[at]) : 0;
 }
 
 constexpr uint32_t kRtBitmap = 2;
@@ -155,17 +158,11 @@ Dib parseDib(const Bytes &b)
     dib.bitsPerPixel = int(u16(b, 14));
     dib.compression = int(u32(b, 16));
     dib.coloursUsed = int(u32(b, 32));
-    if (dib.width <= 0 || dib.height <= 0 || (dib.bitsPerPixel != 24 && dib.bitsPerPixel != 32)) return dib;
+    dib.complete = dib.height > 0 && decodeDib(b.data(), b.size(), dib.pixels);
+    if (!dib.complete) return dib;
     dib.stride = (size_t(dib.width) * (dib.bitsPerPixel / 8) + 3) & ~size_t(3);
-    dib.complete = b.size() >= size_t(dib.headerSize) + dib.stride * size_t(dib.height);
     dib.rows = b.data() + dib.headerSize;
     return dib;
-}
-
-uint32_t Dib::rgb(int x, int y) const
-{
-    const uint8_t *p = rows + stride * size_t(height - 1 - y) + size_t(x) * (bitsPerPixel / 8);
-    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
 }
 
 uint8_t Dib::fourthByte(int x, int y) const

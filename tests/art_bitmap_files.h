@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/pixel_image.h"
+
 using Bytes = std::vector<uint8_t>;
 
 // Bitmaps by resource id, each as the bytes of a device-independent bitmap.
@@ -28,16 +30,17 @@ BitmapSet bitmapsOfLinuxLibrary(const Bytes &file);
 // The bitmaps the library linked into this test hands out.
 BitmapSet bitmapsLinkedIn();
 
-// A device-independent bitmap decoded for looking at.
+// A device-independent bitmap: its header as stored, and its pixels as the
+// editor decodes them.
 struct Dib {
     int headerSize = 0, width = 0, height = 0, planes = 0, bitsPerPixel = 0, compression = 0, coloursUsed = 0;
-    bool complete = false; // the pixel rows are all there
+    bool complete = false; // the editor reads it, every pixel row there
+    PixelImage pixels;     // row 0 at the top, each pixel 0xRRGGBB
     const uint8_t *rows = nullptr;
     size_t stride = 0;
 
-    // Pixel in picture coordinates (row 0 at the top) as 0xRRGGBB.
-    uint32_t rgb(int x, int y) const;
-    // Fourth byte of a 32-bit pixel.
+    uint32_t rgb(int x, int y) const { return pixels.pixel(x, y); }
+    // Fourth byte of a 32-bit pixel, which the editor ignores.
     uint8_t fourthByte(int x, int y) const;
 };
 

@@ -22,10 +22,8 @@ protected:
 
     static bool sameImage(const Dib &dib, int imageHeight, int a, int b)
     {
-        for (int y = 0; y < imageHeight; ++y)
-            for (int x = 0; x < dib.width; ++x)
-                if (dib.rgb(x, a * imageHeight + y) != dib.rgb(x, b * imageHeight + y)) return false;
-        return true;
+        const CRect imageA(0, a * imageHeight, dib.width, (a + 1) * imageHeight);
+        return dib.pixels.samePixels(dib.pixels, imageA, CPoint(0, b * imageHeight));
     }
 
     static BitmapSet *set_;

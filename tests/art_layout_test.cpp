@@ -50,13 +50,8 @@ TEST_F(Background, EachControlPlaceShowsAnImageOfThatControl)
         int width = c.right - c.left, height = c.bottom - c.top;
         ASSERT_EQ(strip.width, width);
         bool matched = false;
-        for (int image = 0; image < strip.height / height && !matched; ++image) {
-            bool same = true;
-            for (int y = 0; y < height && same; ++y)
-                for (int x = 0; x < width && same; ++x)
-                    same = background_.rgb(c.left + x, c.top + y) == strip.rgb(x, image * height + y);
-            matched = same;
-        }
+        for (int image = 0; image < strip.height / height && !matched; ++image)
+            matched = background_.pixels.samePixels(strip.pixels, c, CPoint(0, image * height));
         EXPECT_TRUE(matched) << "place " << c.left << "," << c.top << " does not show bitmap " << placement.bitmapId;
     }
 }

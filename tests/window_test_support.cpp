@@ -83,6 +83,7 @@ PixelImage offscreenEditorPicture(const std::function<float(int)> &parameters)
     if (shown.width() != expected.width() || shown.height() != expected.height())
         return ::testing::AssertionFailure() << "size " << shown.width() << " x " << shown.height() << ", expected "
                                              << expected.width() << " x " << expected.height();
+    if (shown.samePixels(expected, shown.bounds(), CPoint(0, 0))) return ::testing::AssertionSuccess();
     int differing = 0, firstX = -1, firstY = -1;
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
@@ -93,7 +94,6 @@ PixelImage offscreenEditorPicture(const std::function<float(int)> &parameters)
             }
         }
     }
-    if (differing == 0) return ::testing::AssertionSuccess();
     char first[96];
     std::snprintf(first, sizeof first, "first at (%d, %d): 0x%06x, expected 0x%06x", firstX, firstY,
                   static_cast<unsigned>(shown.pixel(firstX, firstY)),

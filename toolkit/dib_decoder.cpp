@@ -3,35 +3,29 @@
 #include <cstdint>
 #include <utility>
 
+#include "common/byte_order.h"
+
 namespace {
 
 constexpr size_t kInfoHeaderSize = 40;
 constexpr int kLargestSide = 1 << 15;
 
-uint32_t readUnsigned(const unsigned char *bytes, int count)
-{
-    uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = (value << 8) | bytes[i];
-    return value;
-}
-
 int32_t readSigned32(const unsigned char *bytes)
 {
-    return static_cast<int32_t>(readUnsigned(bytes, 4));
+    return static_cast<int32_t>(readLittleEndian32(bytes));
 }
 
 } // namespace
 
 bool decodeDib(const unsigned char *dib, size_t size, PixelImage &image)
 {
-    if (!dib || size < kInfoHeaderSize || readUnsigned(dib, 4) != kInfoHeaderSize) return false;
+    if (!dib || size < kInfoHeaderSize || readLittleEndian32(dib) != kInfoHeaderSize) return false;
     const int32_t width = readSigned32(dib + 4);
     const int32_t storedHeight = readSigned32(dib + 8);
-    const uint32_t planes = readUnsigned(dib + 12, 2);
-    const uint32_t bitsPerPixel = readUnsigned(dib + 14, 2);
-    const uint32_t compression = readUnsigned(dib + 16, 4);
-    const uint32_t coloursUsed = readUnsigned(dib + 32, 4);
+    const uint32_t planes = readLittleEndian16(dib + 12);
+    const uint32_t bitsPerPixel = readLittleEndian16(dib + 14);
+    const uint32_t compression = readLittleEndian32(dib + 16);
+    const uint32_t coloursUsed = readLittleEndian32(dib + 32);
     if (planes != 1 || compression != 0 || coloursUsed != 0) return false;
     if (bitsPerPixel != 24 && bitsPerPixel != 32) return false;
     // A negative height marks rows stored top-down.

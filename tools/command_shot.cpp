@@ -3,13 +3,13 @@
 // other commands do; its current values are then shown in the editor, built
 // in this process and drawn offscreen. Only that editor can be drawn, so
 // another plug-in file is refused.
-#include <png.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "common/png_file.h"
 #include "editor/sd_editor.h"
 #include "host/host_callback.h"
 #include "params/parameter_table.h"
@@ -51,42 +51,19 @@ PixelImage drawEditor(int program, const std::vector<float> &values)
     return pixels;
 }
 
-void appendBytes(png_structp png, png_bytep data, png_size_t length)
-{
-    auto *bytes = static_cast<std::vector<uint8_t> *>(png_get_io_ptr(png));
-    bytes->insert(bytes->end(), data, data + length);
-}
-
+// The window's pixels as a PNG file.
 std::vector<uint8_t> pngBytes(const PixelImage &pixels, const std::string &outputPath)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        throw ToolError(outputPath, "cannot start the PNG encoder");
-    }
-    std::vector<uint8_t> bytes;
-    std::vector<png_byte> row(size_t(pixels.width()) * 3);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw ToolError(outputPath, "cannot encode the picture");
-    }
-    png_set_write_fn(png, &bytes, appendBytes, nullptr);
-    png_set_IHDR(png, info, png_uint_32(pixels.width()), png_uint_32(pixels.height()), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < pixels.height(); ++y) {
+    PngEncoding png = encodePng(pixels.width(), pixels.height(), [&](int y, uint8_t *rgb) {
         const uint32_t *source = pixels.row(y);
-        for (int x = 0; x < pixels.width(); ++x) {
-            row[size_t(x) * 3] = png_byte(source[x] >> 16);
-            row[size_t(x) * 3 + 1] = png_byte(source[x] >> 8);
-            row[size_t(x) * 3 + 2] = png_byte(source[x]);
+        for (int x = 0; x < pixels.width(); ++x, rgb += 3) {
+            rgb[0] = uint8_t(source[x] >> 16);
+            rgb[1] = uint8_t(source[x] >> 8);
+            rgb[2] = uint8_t(source[x]);
         }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
+    });
+    if (!png.problem.empty()) throw ToolError(outputPath, png.problem);
+    return std::move(png.bytes);
 }
 
 void runShot(const ShotOptions &options)

@@ -3,19 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/byte_order.h"
+
 namespace {
-
-void putWord(std::vector<uint8_t> &out, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = uint8_t(value >> (8 * i));
-}
-
-void putHalf(std::vector<uint8_t> &out, size_t at, uint16_t value)
-{
-    out[at] = uint8_t(value);
-    out[at + 1] = uint8_t(value >> 8);
-}
 
 constexpr uint32_t kPixelsPerMetre = 2835; // 72 dpi
 
@@ -32,15 +22,15 @@ std::vector<uint8_t> encodeDib(const Canvas &picture, int bitsPerPixel)
     const size_t stride = (size_t(picture.width()) * bytesPerPixel + 3) & ~size_t(3);
     const size_t imageSize = stride * picture.height();
     std::vector<uint8_t> dib(kDibHeaderSize + imageSize, 0);
-    putWord(dib, 0, kDibHeaderSize);
-    putWord(dib, 4, uint32_t(picture.width()));
-    putWord(dib, 8, uint32_t(picture.height())); // positive: bottom-up rows
-    putHalf(dib, 12, 1);                         // planes
-    putHalf(dib, 14, uint16_t(bitsPerPixel));
-    putWord(dib, 16, 0); // no compression
-    putWord(dib, 20, uint32_t(imageSize));
-    putWord(dib, 24, kPixelsPerMetre);
-    putWord(dib, 28, kPixelsPerMetre);
+    writeLittleEndian32(dib.data(), kDibHeaderSize);
+    writeLittleEndian32(dib.data() + 4, uint32_t(picture.width()));
+    writeLittleEndian32(dib.data() + 8, uint32_t(picture.height())); // positive: bottom-up rows
+    writeLittleEndian16(dib.data() + 12, 1);                         // planes
+    writeLittleEndian16(dib.data() + 14, uint16_t(bitsPerPixel));
+    writeLittleEndian32(dib.data() + 16, 0); // no compression
+    writeLittleEndian32(dib.data() + 20, uint32_t(imageSize));
+    writeLittleEndian32(dib.data() + 24, kPixelsPerMetre);
+    writeLittleEndian32(dib.data() + 28, kPixelsPerMetre);
     for (int y = 0; y < picture.height(); ++y) {
         uint8_t *row = dib.data() + kDibHeaderSize + stride * (picture.height() - 1 - y);
         for (int x = 0; x < picture.width(); ++x) {
@@ -60,8 +50,8 @@ std::vector<uint8_t> bmpFileOf(const std::vector<uint8_t> &dib)
     std::vector<uint8_t> file(kBmpFileHeaderSize + dib.size(), 0);
     file[0] = 'B';
     file[1] = 'M';
-    putWord(file, 2, uint32_t(kBmpFileHeaderSize + dib.size()));
-    putWord(file, 10, kBmpFileHeaderSize + kDibHeaderSize);
+    writeLittleEndian32(file.data() + 2, uint32_t(kBmpFileHeaderSize + dib.size()));
+    writeLittleEndian32(file.data() + 10, kBmpFileHeaderSize + kDibHeaderSize);
     std::copy(dib.begin(), dib.end(), file.begin() + kBmpFileHeaderSize);
     return file;
 }

@@ -5,65 +5,55 @@
 //   panel.png         the window as a player sees it, with the controls in
 //                     assorted states (panel_x2.png at twice the size,
 //                     panel_zoom_1..6.png in close-up tiles).
-#include <png.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "common/png_file.h"
 #include "resources/art/catalogue.h"
 #include "resources/art/control_places.h"
 #include "resources/art/dib.h"
 #include "resources/art/pixel_font.h"
 #include "resources/art_pack.h"
+#include "toolkit/dib_decoder.h"
 
 namespace {
 
-// Reads a bitmap back the way the library hands it out.
-bool decodeDib(const BitmapResourceView &view, Canvas *out)
+// A bitmap read back the way the editor reads it.
+bool readBitmap(const BitmapResourceView &view, Canvas *out)
 {
-    if (view.size < size_t(kDibHeaderSize)) return false;
-    auto word = [&](size_t at) {
-        return int(view.dib[at] | view.dib[at + 1] << 8 | view.dib[at + 2] << 16 | view.dib[at + 3] << 24);
-    };
-    int width = word(4), height = word(8), bits = view.dib[14];
-    int bytes = bits / 8;
-    size_t stride = (size_t(width) * bytes + 3) & ~size_t(3);
-    if (view.size < kDibHeaderSize + stride * height) return false;
-    Canvas picture(width, height, Rgb{0, 0, 0});
-    for (int y = 0; y < height; ++y) {
-        const unsigned char *row = view.dib + kDibHeaderSize + stride * (height - 1 - y);
-        for (int x = 0; x < width; ++x) {
-            const unsigned char *p = row + size_t(x) * bytes;
-            picture.set(x, y, Rgb{p[2] / 255.0f, p[1] / 255.0f, p[0] / 255.0f});
-        }
-    }
+    PixelImage pixels;
+    if (!decodeDib(view.dib, view.size, pixels)) return false;
+    Canvas picture(pixels.width(), pixels.height(), Rgb{0, 0, 0});
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            picture.set(x, y, hex(pixels.pixel(x, y)));
     *out = picture;
     return true;
 }
 
 bool writePng(const std::string &path, const Canvas &picture, int zoom = 1)
 {
-    const int width = picture.width() * zoom, height = picture.height() * zoom;
-    std::vector<png_byte> rgb(size_t(width) * height * 3);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            Rgb p = picture.pixel(x / zoom, y / zoom);
-            png_byte *out = &rgb[(size_t(y) * width + x) * 3];
-            out[0] = toByte(p.r), out[1] = toByte(p.g), out[2] = toByte(p.b);
-        }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr)) {
-        std::fprintf(stderr, "k77s_art_preview: cannot write %s: %s\n", path.c_str(), image.message);
-        return false;
+    const PngEncoding png = encodePng(
+        picture.width() * zoom, picture.height() * zoom,
+        [&](int y, uint8_t *rgb) {
+            for (int x = 0; x < picture.width() * zoom; ++x, rgb += 3) {
+                const Rgb p = picture.pixel(x / zoom, y / zoom);
+                rgb[0] = toByte(p.r), rgb[1] = toByte(p.g), rgb[2] = toByte(p.b);
+            }
+        },
+        PngColours::sRGB);
+    if (png.problem.empty()) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char *>(png.bytes.data()), std::streamsize(png.bytes.size()));
+        out.close();
+        if (out) return true;
     }
-    return true;
+    std::fprintf(stderr, "k77s_art_preview: cannot write %s: %s\n", path.c_str(),
+                 png.problem.empty() ? "the file cannot be written" : png.problem.c_str());
+    return false;
 }
 
 // Film strips laid out as rows of images with their id, name and count.
@@ -134,7 +124,7 @@ int main(int argc, char **argv)
     for (const BitmapArt &art : bitmapCatalogue()) {
         BitmapResourceView view{};
         Canvas picture(1, 1, Rgb{0, 0, 0});
-        if (!findInArtPack(pack.data(), pack.size(), art.strip.id, &view) || !decodeDib(view, &picture)) {
+        if (!findInArtPack(pack.data(), pack.size(), art.strip.id, &view) || !readBitmap(view, &picture)) {
             std::fprintf(stderr, "k77s_art_preview: bitmap %d missing from %s\n", art.strip.id, argv[1]);
             return 1;
         }
