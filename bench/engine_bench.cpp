@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "engine/engine_tables.h"
+#include "host/host_callback.h"
 #include "params/parameter_table.h"
 #include "plugin/VstXSynth.h"
+#include "tests/host/engine_rig.h"
+#include "tests/host/key_classes.h"
 #include "toolkit/platform_window.h"
 #include "vst/midi_event.h"
 
@@ -16,13 +19,8 @@ namespace {
 
 constexpr int kBlock = 512;
 
-VstIntPtr VSTCALLBACK quietHost(AEffect *, VstInt32 opcode, VstInt32, VstIntPtr, void *, float)
-{
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
-
 struct Player {
-    Player() : synth(new VstXSynth(quietHost)), left(kBlock), right(kBlock) {}
+    Player() : synth(new VstXSynth(vsthost::quietHost)), left(kBlock), right(kBlock) {}
 
     void midi(unsigned char status, unsigned char data1, unsigned char data2)
     {
@@ -36,15 +34,7 @@ struct Player {
         benchmark::DoNotOptimize(left.data());
         benchmark::DoNotOptimize(right.data());
     }
-    // Every key class gets the value, the way a program change feeds them.
-    void setAllKeyClasses(VstInt32 index, float value)
-    {
-        for (int program = 0; program < kNumKeyClasses; ++program) {
-            synth->setProgram(program);
-            synth->setParameter(index, value);
-        }
-        synth->setProgram(0);
-    }
+    AEffect *effect() { return synth->getAeffect(); }
 
     std::unique_ptr<VstXSynth> synth;
     std::vector<float> left, right;
@@ -61,7 +51,7 @@ void reportPerFrame(benchmark::State &state, int framesPerIteration)
 void BM_InstanceCreationFirst(benchmark::State &state)
 {
     for (auto _ : state) {
-        std::unique_ptr<VstXSynth> synth(new VstXSynth(quietHost));
+        std::unique_ptr<VstXSynth> synth(new VstXSynth(vsthost::quietHost));
         benchmark::DoNotOptimize(synth.get());
     }
 }
@@ -70,7 +60,7 @@ BENCHMARK(BM_InstanceCreationFirst)->Iterations(1)->Unit(benchmark::kMillisecond
 void BM_InstanceCreationLater(benchmark::State &state)
 {
     for (auto _ : state) {
-        std::unique_ptr<VstXSynth> synth(new VstXSynth(quietHost));
+        std::unique_ptr<VstXSynth> synth(new VstXSynth(vsthost::quietHost));
         benchmark::DoNotOptimize(synth.get());
     }
 }
@@ -114,38 +104,17 @@ void BM_HeldNoteAtDefaults(benchmark::State &state)
 }
 BENCHMARK(BM_HeldNoteAtDefaults);
 
-// The engine on its own: a sink that only stores the meters (no program
-// bank), to tell the engine's share from the rest.
-class MeterStore : public LevelMeterSink {
-public:
-    MeterStore() : engine(*this, currentBlock, keyClassBlocks)
-    {
-        for (int index = 0; index < kNumParams; ++index) {
-            currentBlock.set(index, kParameterTable[index].defaultValue);
-            for (ParameterBlock &block : keyClassBlocks)
-                block.set(index, kParameterTable[index].defaultValue);
-        }
-    }
-    void storeLevelMeters(float left, float right) override
-    {
-        currentBlock.set(kLeftLevelMonitor, left);
-        currentBlock.set(kRightLevelMonitor, right);
-    }
-
-    ParameterBlock currentBlock;
-    ParameterBlock keyClassBlocks[kNumKeyClasses];
-    SoundEngine engine;
-};
-
+// The engine on its own, without the plug-in around it, to tell the engine's
+// share from the rest.
 void BM_HeldNoteEngineAlone(benchmark::State &state)
 {
-    MeterStore store;
-    store.engine.processMidi({0x90, 60, 100, 0});
+    EngineRig rig;
+    rig.noteOn(60, 100);
     std::vector<float> left(kBlock), right(kBlock);
     float *outputs[2] = {left.data(), right.data()};
-    store.engine.processReplacing(outputs, kBlock);
+    rig.engine.processReplacing(outputs, kBlock);
     for (auto _ : state) {
-        store.engine.processReplacing(outputs, kBlock);
+        rig.engine.processReplacing(outputs, kBlock);
         benchmark::DoNotOptimize(left.data());
     }
     reportPerFrame(state, kBlock);
@@ -155,8 +124,8 @@ BENCHMARK(BM_HeldNoteEngineAlone);
 void BM_TwoVoicesCrossFading(benchmark::State &state)
 {
     Player player;
-    player.setAllKeyClasses(kEdge, 1.0f); // a 441-sample fade
-    constexpr int kFrames = 256;          // a new note before the old one's fade ends
+    setAllKeyClasses(player.effect(), kEdge, 1.0f); // a 441-sample fade
+    constexpr int kFrames = 256;                    // a new note before the old one's fade ends
     unsigned char note = 60;
     player.midi(0x90, note, 100);
     player.render(kFrames);
@@ -183,9 +152,9 @@ void BM_EveryFeatureOn(benchmark::State &state)
         {kSequenceSpeed, 0.8f},
     };
     for (const auto &setting : settings)
-        player.setAllKeyClasses(setting.index, setting.value);
+        setAllKeyClasses(player.effect(), setting.index, setting.value);
     for (int step = kFirstNoteStep; step <= kLastNoteStep; ++step)
-        player.setAllKeyClasses(step, static_cast<float>(step % 7) / 6.0f);
+        setAllKeyClasses(player.effect(), step, static_cast<float>(step % 7) / 6.0f);
     player.midi(0xE0, 0, 80); // a little bend up
     player.midi(0x90, 60, 100);
     player.midi(0x90, 72, 100); // glides an octave for a second, and the first fades

@@ -210,8 +210,8 @@ protected:
     void SetUp() override
     {
         EngineHostTest::SetUp();
-        setKeyClass(host, 0, kPan, 0.0f);
-        setKeyClass(host, 4, kPan, 1.0f);
+        setKeyClass(host.effect(), 0, kPan, 0.0f);
+        setKeyClass(host.effect(), 4, kPan, 1.0f);
     }
 };
 

@@ -21,8 +21,8 @@ public:
 
     bool ready() const { return host.effect() != nullptr; }
 
-    void set(int keyClass, VstInt32 index, float value) { setKeyClass(host, keyClass, index, value); }
-    void setAll(VstInt32 index, float value) { setAllKeyClasses(host, index, value); }
+    void set(int keyClass, VstInt32 index, float value) { setKeyClass(host.effect(), keyClass, index, value); }
+    void setAll(VstInt32 index, float value) { setAllKeyClasses(host.effect(), index, value); }
     void render(int frames, int blockSize = 256)
     {
         const testhost::StereoBuffer out = host.render(frames, blockSize);

@@ -3,18 +3,19 @@
 #pragma once
 
 #include "params/parameter_table.h"
-#include "tests/host/test_host.h"
+#include "vst/aeffect.h"
 
 // Sets a parameter of key class k (0..11) through program k; leaves
 // program k current.
-inline void setKeyClass(testhost::TestHost &host, int keyClass, VstInt32 index, float value)
+inline void setKeyClass(AEffect *effect, int keyClass, VstInt32 index, float value)
 {
-    host.dispatch(effSetProgram, 0, keyClass);
-    host.setParameter(index, value);
+    effect->dispatcher(effect, effSetProgram, 0, keyClass, nullptr, 0.0f);
+    effect->setParameter(effect, index, value);
 }
 
-inline void setAllKeyClasses(testhost::TestHost &host, VstInt32 index, float value)
+// Every key class gets the value; leaves the last key class's program current.
+inline void setAllKeyClasses(AEffect *effect, VstInt32 index, float value)
 {
     for (int k = 0; k < kNumKeyClasses; ++k)
-        setKeyClass(host, k, index, value);
+        setKeyClass(effect, k, index, value);
 }
