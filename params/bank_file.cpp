@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/byte_order.h"
+
 namespace k77s {
 
 namespace {
@@ -19,17 +21,6 @@ constexpr uint32_t kMaxParams = 65536;
 // Where an opaque chunk's size field lies in its file.
 constexpr size_t kChunkBankSizeAt = kFxBankHeaderBytes;
 constexpr size_t kChunkProgramSizeAt = kFxProgramHeaderBytes;
-
-uint32_t be32(const uint8_t *p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-void putBe32(std::vector<uint8_t> &out, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(uint8_t(value >> shift));
-}
 
 float floatFromBits(uint32_t bits)
 {
@@ -54,7 +45,7 @@ bool fail(std::string &error, const std::string &reason)
 // The container's own size field counts the bytes after it.
 bool sizeFieldAgrees(const uint8_t *record, size_t length)
 {
-    return be32(record + 4) == length - 8;
+    return readBigEndian32(record + 4) == length - 8;
 }
 
 // Reads one program record starting at offset; its length goes to length.
@@ -63,27 +54,27 @@ bool decodeProgramAt(const uint8_t *bytes, size_t size, size_t offset, FxStrictn
 {
     if (size - offset < kFxProgramHeaderBytes) return fail(error, "truncated " + where);
     const uint8_t *p = bytes + offset;
-    if (be32(p) != kChunkMagic) return fail(error, where + " does not start with 'CcnK'");
-    const uint32_t magic = be32(p + 8);
+    if (readBigEndian32(p) != kChunkMagic) return fail(error, where + " does not start with 'CcnK'");
+    const uint32_t magic = readBigEndian32(p + 8);
     if (magic == kChunkProgram)
         return fail(error, where + " holds opaque chunk data ('FPCh'), which is not a parameter program");
     if (magic != kFxCk) return fail(error, where + " is not a parameter program ('FxCk')");
-    fxId = int32_t(be32(p + 16));
-    fxVersion = int32_t(be32(p + 20));
-    const uint32_t paramCount = be32(p + 24);
+    fxId = int32_t(readBigEndian32(p + 16));
+    fxVersion = int32_t(readBigEndian32(p + 20));
+    const uint32_t paramCount = readBigEndian32(p + 24);
     if (paramCount > kMaxParams) return fail(error, where + " claims " + std::to_string(paramCount) + " parameters");
     length = fxProgramFileBytes(paramCount);
     if (size - offset < length) return fail(error, "truncated " + where);
     if (strictness == FxStrictness::exact) {
-        if (be32(p + 12) != kProgramFormatVersion)
-            return fail(error, where + " has format version " + std::to_string(be32(p + 12)));
+        if (readBigEndian32(p + 12) != kProgramFormatVersion)
+            return fail(error, where + " has format version " + std::to_string(readBigEndian32(p + 12)));
         if (!sizeFieldAgrees(p, length)) return fail(error, where + " has a wrong size field");
     }
     const char *name = reinterpret_cast<const char *>(p + 28);
     program.name.assign(name, strnlen(name, kFxProgramNameBytes));
     program.params.resize(paramCount);
     for (uint32_t i = 0; i < paramCount; ++i)
-        program.params[i] = floatFromBits(be32(p + kFxProgramHeaderBytes + 4 * i));
+        program.params[i] = floatFromBits(readBigEndian32(p + kFxProgramHeaderBytes + 4 * i));
     return true;
 }
 
@@ -95,18 +86,18 @@ bool endsExactly(size_t size, size_t used, std::string &error)
 
 void putProgram(std::vector<uint8_t> &out, int32_t fxId, int32_t fxVersion, const FxProgram &program)
 {
-    putBe32(out, kChunkMagic);
-    putBe32(out, uint32_t(fxProgramFileBytes(program.params.size()) - 8));
-    putBe32(out, kFxCk);
-    putBe32(out, kProgramFormatVersion);
-    putBe32(out, uint32_t(fxId));
-    putBe32(out, uint32_t(fxVersion));
-    putBe32(out, uint32_t(program.params.size()));
+    appendBigEndian32(out, kChunkMagic);
+    appendBigEndian32(out, uint32_t(fxProgramFileBytes(program.params.size()) - 8));
+    appendBigEndian32(out, kFxCk);
+    appendBigEndian32(out, kProgramFormatVersion);
+    appendBigEndian32(out, uint32_t(fxId));
+    appendBigEndian32(out, uint32_t(fxVersion));
+    appendBigEndian32(out, uint32_t(program.params.size()));
     char name[kFxProgramNameBytes] = {};
     std::memcpy(name, program.name.data(), std::min(program.name.size(), kFxProgramNameBytes - 1));
     out.insert(out.end(), name, name + kFxProgramNameBytes);
     for (float value : program.params)
-        putBe32(out, bitsOfFloat(value));
+        appendBigEndian32(out, bitsOfFloat(value));
 }
 
 } // namespace
@@ -129,9 +120,9 @@ int32_t fourCharValue(const std::string &text)
 
 bool decodeFxKind(const uint8_t *bytes, size_t size, FxKind &kind, std::string &error)
 {
-    if (!bytes || size < 12 || be32(bytes) != kChunkMagic)
+    if (!bytes || size < 12 || readBigEndian32(bytes) != kChunkMagic)
         return fail(error, "not a VST bank or program file (no 'CcnK' header)");
-    const uint32_t magic = be32(bytes + 8);
+    const uint32_t magic = readBigEndian32(bytes + 8);
     switch (magic) {
     case kFxBk: kind = FxKind::bank; return true;
     case kFxCk: kind = FxKind::program; return true;
@@ -148,13 +139,13 @@ bool decodeFxBank(const uint8_t *bytes, size_t size, FxStrictness strictness, Fx
     if (kind == FxKind::program) return fail(error, "is a program file, not a bank");
     if (kind != FxKind::bank) return fail(error, "holds opaque chunk data ('FBCh'), not a parameter bank");
     if (size < kFxBankHeaderBytes) return fail(error, "truncated bank header");
-    bank.formatVersion = int32_t(be32(bytes + 12));
-    bank.fxId = int32_t(be32(bytes + 16));
-    bank.fxVersion = int32_t(be32(bytes + 20));
-    const uint32_t programCount = be32(bytes + 24);
+    bank.formatVersion = int32_t(readBigEndian32(bytes + 12));
+    bank.fxId = int32_t(readBigEndian32(bytes + 16));
+    bank.fxVersion = int32_t(readBigEndian32(bytes + 20));
+    const uint32_t programCount = readBigEndian32(bytes + 24);
     if (bank.formatVersion < 1 || bank.formatVersion > 2)
         return fail(error, "unknown bank format version " + std::to_string(bank.formatVersion));
-    bank.currentProgram = bank.formatVersion >= 2 ? int32_t(be32(bytes + 28)) : 0;
+    bank.currentProgram = bank.formatVersion >= 2 ? int32_t(readBigEndian32(bytes + 28)) : 0;
     if (programCount == 0 || programCount > kMaxPrograms)
         return fail(error, "bank claims " + std::to_string(programCount) + " programs");
     size_t offset = kFxBankHeaderBytes;
@@ -204,14 +195,14 @@ std::vector<uint8_t> fxBankBytes(const FxBank &bank)
     for (const FxProgram &program : bank.programs)
         size += fxProgramFileBytes(program.params.size());
     out.reserve(size);
-    putBe32(out, kChunkMagic);
-    putBe32(out, uint32_t(size - 8));
-    putBe32(out, kFxBk);
-    putBe32(out, uint32_t(bank.formatVersion));
-    putBe32(out, uint32_t(bank.fxId));
-    putBe32(out, uint32_t(bank.fxVersion));
-    putBe32(out, uint32_t(bank.programs.size()));
-    if (bank.formatVersion >= 2) putBe32(out, uint32_t(bank.currentProgram));
+    appendBigEndian32(out, kChunkMagic);
+    appendBigEndian32(out, uint32_t(size - 8));
+    appendBigEndian32(out, kFxBk);
+    appendBigEndian32(out, uint32_t(bank.formatVersion));
+    appendBigEndian32(out, uint32_t(bank.fxId));
+    appendBigEndian32(out, uint32_t(bank.fxVersion));
+    appendBigEndian32(out, uint32_t(bank.programs.size()));
+    if (bank.formatVersion >= 2) appendBigEndian32(out, uint32_t(bank.currentProgram));
     out.resize(kFxBankHeaderBytes, 0);
     for (const FxProgram &program : bank.programs)
         putProgram(out, bank.fxId, bank.fxVersion, program);
@@ -235,14 +226,14 @@ bool decodeFxChunkFile(const uint8_t *bytes, size_t size, FxChunkFile &file, std
     file.programFile = kind == FxKind::chunkProgram;
     const size_t sizeAt = file.programFile ? kChunkProgramSizeAt : kChunkBankSizeAt;
     if (size < sizeAt + 4) return fail(error, "truncated chunk header");
-    file.fxId = int32_t(be32(bytes + 16));
-    file.fxVersion = int32_t(be32(bytes + 20));
-    file.count = int32_t(be32(bytes + 24));
+    file.fxId = int32_t(readBigEndian32(bytes + 16));
+    file.fxVersion = int32_t(readBigEndian32(bytes + 20));
+    file.count = int32_t(readBigEndian32(bytes + 24));
     if (file.programFile) {
         const char *name = reinterpret_cast<const char *>(bytes + 28);
         file.name.assign(name, strnlen(name, kFxProgramNameBytes));
     }
-    const uint32_t chunkSize = be32(bytes + sizeAt);
+    const uint32_t chunkSize = readBigEndian32(bytes + sizeAt);
     if (chunkSize > size - sizeAt - 4) return fail(error, "truncated chunk: " + std::to_string(chunkSize) + " bytes");
     file.chunk.assign(bytes + sizeAt + 4, bytes + sizeAt + 4 + chunkSize);
     return true;
@@ -252,20 +243,20 @@ std::vector<uint8_t> fxChunkFileBytes(const FxChunkFile &file)
 {
     const size_t sizeAt = file.programFile ? kChunkProgramSizeAt : kChunkBankSizeAt;
     std::vector<uint8_t> out;
-    putBe32(out, kChunkMagic);
-    putBe32(out, uint32_t(sizeAt + 4 + file.chunk.size() - 8));
-    putBe32(out, file.programFile ? kChunkProgram : kChunkBank);
-    putBe32(out, 1);
-    putBe32(out, uint32_t(file.fxId));
-    putBe32(out, uint32_t(file.fxVersion));
-    putBe32(out, uint32_t(file.count));
+    appendBigEndian32(out, kChunkMagic);
+    appendBigEndian32(out, uint32_t(sizeAt + 4 + file.chunk.size() - 8));
+    appendBigEndian32(out, file.programFile ? kChunkProgram : kChunkBank);
+    appendBigEndian32(out, 1);
+    appendBigEndian32(out, uint32_t(file.fxId));
+    appendBigEndian32(out, uint32_t(file.fxVersion));
+    appendBigEndian32(out, uint32_t(file.count));
     if (file.programFile) {
         char name[kFxProgramNameBytes] = {};
         std::memcpy(name, file.name.data(), std::min(file.name.size(), kFxProgramNameBytes - 1));
         out.insert(out.end(), name, name + kFxProgramNameBytes);
     }
     out.resize(sizeAt, 0);
-    putBe32(out, uint32_t(file.chunk.size()));
+    appendBigEndian32(out, uint32_t(file.chunk.size()));
     out.insert(out.end(), file.chunk.begin(), file.chunk.end());
     return out;
 }

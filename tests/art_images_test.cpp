@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "editor/control_layout.h"
 #include "resources/film_strips.h"
 #include "tests/art_bitmap_files.h"
 
@@ -65,7 +66,7 @@ TEST_F(ArtImages, RepeatBarLightsTheFirstKLampsUnderTheirSteps)
         for (int lamp = 0; lamp < 32; ++lamp) {
             // The bar starts at the first step's left edge; each lamp is
             // centred under its step switch.
-            int centreX = 20 * lamp + 4 * (lamp / 8) + 8;
+            int centreX = stepSwitchLeft(lamp) - stepSwitchLeft(0) + 8;
             int level = red(bar.rgb(centreX, image * 16 + 8));
             if (lamp < image) {
                 EXPECT_GT(level, 200) << "image " << image << ", lamp " << lamp << " should be lit";

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/byte_order.h"
 #include "params/parameter_table.h"
 #include "tests/editor_fixture.h"
 
@@ -22,19 +23,13 @@ uint32_t crc32Of(const unsigned char *bytes, size_t length, uint32_t crc = 0)
     return ~crc;
 }
 
-void appendBigEndian(std::vector<unsigned char> &out, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<unsigned char>(value >> shift));
-}
-
 void appendChunk(std::vector<unsigned char> &file, const char *type, const std::vector<unsigned char> &data)
 {
-    appendBigEndian(file, static_cast<uint32_t>(data.size()));
+    appendBigEndian32(file, static_cast<uint32_t>(data.size()));
     std::vector<unsigned char> typed(type, type + 4);
     typed.insert(typed.end(), data.begin(), data.end());
     file.insert(file.end(), typed.begin(), typed.end());
-    appendBigEndian(file, crc32Of(typed.data(), typed.size()));
+    appendBigEndian32(file, crc32Of(typed.data(), typed.size()));
 }
 
 // A zlib stream of stored (uncompressed) blocks: no library needed, which
@@ -58,7 +53,7 @@ std::vector<unsigned char> zlibStored(const std::vector<unsigned char> &raw)
         out.insert(out.end(), raw.begin() + static_cast<long>(done), raw.begin() + static_cast<long>(done + length));
         done += length;
     } while (done < raw.size());
-    appendBigEndian(out, (b << 16) | a);
+    appendBigEndian32(out, (b << 16) | a);
     return out;
 }
 
@@ -112,8 +107,8 @@ std::string screenshotPath(const std::string &fileName)
 bool writePng(const std::string &path, const PixelImage &image)
 {
     std::vector<unsigned char> header;
-    appendBigEndian(header, static_cast<uint32_t>(image.width()));
-    appendBigEndian(header, static_cast<uint32_t>(image.height()));
+    appendBigEndian32(header, static_cast<uint32_t>(image.width()));
+    appendBigEndian32(header, static_cast<uint32_t>(image.height()));
     header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB
     std::vector<unsigned char> raw;
     raw.reserve(static_cast<size_t>(image.height()) * (1 + 3 * static_cast<size_t>(image.width())));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/byte_order.h"
 #include "tools/file_io.h"
 #include "tools/tool_error.h"
 
@@ -28,15 +29,14 @@ public:
     uint32_t be32(const char *what)
     {
         need(4, what);
-        uint32_t value = (uint32_t(data[offset]) << 24) | (uint32_t(data[offset + 1]) << 16) |
-                         (uint32_t(data[offset + 2]) << 8) | uint32_t(data[offset + 3]);
+        uint32_t value = readBigEndian32(&data[offset]);
         offset += 4;
         return value;
     }
     uint16_t be16(const char *what)
     {
         need(2, what);
-        uint16_t value = uint16_t((data[offset] << 8) | data[offset + 1]);
+        uint16_t value = readBigEndian16(&data[offset]);
         offset += 2;
         return value;
     }

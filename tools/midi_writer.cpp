@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "common/byte_order.h"
+
 namespace k77s {
 
 namespace {
@@ -18,12 +20,6 @@ void putVlq(std::vector<uint8_t> &out, uint32_t value)
     while (count > 1)
         out.push_back(groups[--count] | 0x80);
     out.push_back(groups[0]);
-}
-
-void putBe32(std::vector<uint8_t> &out, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(uint8_t(value >> shift));
 }
 
 } // namespace
@@ -90,16 +86,13 @@ void MidiTrackWriter::endOfTrack(uint64_t tick)
 std::vector<uint8_t> midiFileBytes(int format, uint16_t ticksPerQuarter, const std::vector<MidiTrackWriter> &tracks)
 {
     std::vector<uint8_t> out = {'M', 'T', 'h', 'd'};
-    putBe32(out, 6);
-    out.push_back(0);
-    out.push_back(uint8_t(format));
-    out.push_back(uint8_t(tracks.size() >> 8));
-    out.push_back(uint8_t(tracks.size()));
-    out.push_back(uint8_t(ticksPerQuarter >> 8));
-    out.push_back(uint8_t(ticksPerQuarter));
+    appendBigEndian32(out, 6);
+    appendBigEndian16(out, uint16_t(format));
+    appendBigEndian16(out, uint16_t(tracks.size()));
+    appendBigEndian16(out, ticksPerQuarter);
     for (const MidiTrackWriter &track : tracks) {
         out.insert(out.end(), {'M', 'T', 'r', 'k'});
-        putBe32(out, uint32_t(track.bytes().size()));
+        appendBigEndian32(out, uint32_t(track.bytes().size()));
         out.insert(out.end(), track.bytes().begin(), track.bytes().end());
     }
     return out;

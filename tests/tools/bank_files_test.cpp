@@ -3,6 +3,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "common/byte_order.h"
 #include "tests/tools/tool_test_support.h"
 #include "tools/bank_text.h"
 #include "tools/fx_files.h"
@@ -12,12 +13,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-uint32_t be32At(const Bytes &bytes, size_t offset)
-{
-    return (uint32_t(bytes[offset]) << 24) | (uint32_t(bytes[offset + 1]) << 16) | (uint32_t(bytes[offset + 2]) << 8) |
-           bytes[offset + 3];
-}
 
 float floatBits(uint32_t bits)
 {
@@ -56,7 +51,7 @@ TEST_P(BankLayoutTest, HoldsTheFieldBigEndian)
                             .bank;
     Bytes bytes = k77s::fxBankBytes(bank);
     ASSERT_EQ(bytes.size(), kFirstProgram + 128 * kProgramBytes);
-    EXPECT_EQ(be32At(bytes, GetParam().offset), GetParam().value);
+    EXPECT_EQ(readBigEndian32(&bytes[GetParam().offset]), GetParam().value);
 }
 
 constexpr size_t kProgram1 = kFirstProgram + kProgramBytes;
@@ -88,9 +83,9 @@ TEST(BankFiles, ProgramFileLayoutAndRoundTrip)
     ASSERT_TRUE(sheet.programFile);
     Bytes bytes = k77s::fxProgramBytes(sheet.bank.fxId, sheet.bank.fxVersion, sheet.bank.programs[0]);
     ASSERT_EQ(bytes.size(), kProgramBytes);
-    EXPECT_EQ(be32At(bytes, 8), 0x4678436Bu);
+    EXPECT_EQ(readBigEndian32(&bytes[8]), 0x4678436Bu);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(&bytes[28])), "Arp");
-    EXPECT_EQ(floatBits(be32At(bytes, 56 + 14 * 4)), 1.0f);
+    EXPECT_EQ(floatBits(readBigEndian32(&bytes[56 + 14 * 4])), 1.0f);
 
     k77s::FxBank back = k77s::parseFxProgram(bytes, "arp.fxp");
     std::string text = k77s::bankToText(back, true, "arp.fxp");

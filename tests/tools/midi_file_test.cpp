@@ -2,6 +2,7 @@
 // tracks, tempo maps) and how it refuses damaged ones.
 #include <gtest/gtest.h>
 
+#include "common/byte_order.h"
 #include "tools/midi_file.h"
 #include "tools/tempo_map.h"
 #include "tools/tool_error.h"
@@ -10,33 +11,18 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes be32(uint32_t v)
-{
-    return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
-}
-
 // A file from hand-written track bodies (delta times included).
 Bytes smf(uint16_t format, uint16_t division, const std::vector<Bytes> &tracks, int declaredTracks = -1)
 {
     uint16_t count = uint16_t(declaredTracks < 0 ? int(tracks.size()) : declaredTracks);
-    Bytes out = {'M',
-                 'T',
-                 'h',
-                 'd',
-                 0,
-                 0,
-                 0,
-                 6,
-                 uint8_t(format >> 8),
-                 uint8_t(format),
-                 uint8_t(count >> 8),
-                 uint8_t(count),
-                 uint8_t(division >> 8),
-                 uint8_t(division)};
+    Bytes out = {'M', 'T', 'h', 'd'};
+    appendBigEndian32(out, 6);
+    appendBigEndian16(out, format);
+    appendBigEndian16(out, count);
+    appendBigEndian16(out, division);
     for (const Bytes &body : tracks) {
         out.insert(out.end(), {'M', 'T', 'r', 'k'});
-        Bytes length = be32(uint32_t(body.size()));
-        out.insert(out.end(), length.begin(), length.end());
+        appendBigEndian32(out, uint32_t(body.size()));
         out.insert(out.end(), body.begin(), body.end());
     }
     return out;
