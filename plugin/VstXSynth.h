@@ -60,8 +60,11 @@ private:
     // from the given program, each value as the records hold it.
     void reloadBlocksAsStored(VstInt32 program);
     // Stores a value as setParameter does, into program's record and, for
-    // programs 0..11, that program's key-class block.
+    // programs 0..11, that program's key-class block, and into the current
+    // block.
     void storeParameter(int program, int index, float value);
+    // The same without the current block; answers the value as stored.
+    float storeInProgram(int program, int index, float value);
     void storeLevelMeters(float left, float right) override;
 
     std::unique_ptr<ProgramRecord[]> programs;

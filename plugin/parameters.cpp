@@ -29,22 +29,16 @@ float storedValue(VstInt32 index, float value)
 
 // CCNo MON and VALUE MON for a parameter with a controller; STEP MON and
 // NOTE MON for a sequence step. Never in a key-class block.
-void updateMonitors(VstInt32 index, float stored, ParameterBlock &programBlock, ParameterBlock &currentBlock)
+void updateMonitors(VstInt32 index, float stored, ParameterBlock &block)
 {
     const int controller = kParameterTable[index].controller;
     if (controller != kNoController) {
-        const float controllerShown = static_cast<float>(controller / 127.0);
-        programBlock.set(kValueMonitor, stored);
-        currentBlock.set(kValueMonitor, stored);
-        programBlock.set(kControllerMonitor, controllerShown);
-        currentBlock.set(kControllerMonitor, controllerShown);
+        block.set(kValueMonitor, stored);
+        block.set(kControllerMonitor, static_cast<float>(controller / 127.0));
     }
     if (isNoteStep(index)) {
-        const float stepShown = static_cast<float>(index - (kFirstNoteStep - 1)) / 32.0f;
-        programBlock.set(kNoteMonitor, stored);
-        currentBlock.set(kNoteMonitor, stored);
-        programBlock.set(kStepMonitor, stepShown);
-        currentBlock.set(kStepMonitor, stepShown);
+        block.set(kNoteMonitor, stored);
+        block.set(kStepMonitor, static_cast<float>(index - (kFirstNoteStep - 1)) / 32.0f);
     }
 }
 
@@ -59,12 +53,19 @@ void VstXSynth::setParameter(VstInt32 index, float value)
 
 void VstXSynth::storeParameter(int program, int index, float value)
 {
+    const float stored = storeInProgram(program, index, value);
+    currentBlock.set(index, stored);
+    updateMonitors(index, stored, currentBlock);
+}
+
+float VstXSynth::storeInProgram(int program, int index, float value)
+{
     ParameterBlock &programBlock = programs[program].params;
     const float stored = storedValue(index, value);
     if (program <= kNumKeyClasses - 1) keyClassBlocks[program].set(index, stored);
     programBlock.set(index, stored);
-    currentBlock.set(index, stored);
-    updateMonitors(index, stored, programBlock, currentBlock);
+    updateMonitors(index, stored, programBlock);
+    return stored;
 }
 
 // The render loop's meters, every block on the audio thread: stored where

@@ -65,6 +65,11 @@ TEST(DibDecoder, ReadsRowsInEitherOrderAndBothDepths)
         ASSERT_TRUE(decodeDib(bytes.data(), bytes.size(), image)) << shape.width << "x" << shape.height;
         ASSERT_EQ(image.width(), shape.width);
         ASSERT_EQ(image.height(), shape.height < 0 ? -shape.height : shape.height);
+        // The size alone, read before the pixels are wanted, is the same.
+        DibSize dimensions;
+        ASSERT_TRUE(readDibSize(bytes.data(), bytes.size(), dimensions));
+        EXPECT_EQ(dimensions.width, image.width());
+        EXPECT_EQ(dimensions.height, image.height());
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 EXPECT_EQ(image.pixel(x, y), (uint32_t(x) << 16) | (uint32_t(y) << 8) | 7u) << x << "," << y;
@@ -91,6 +96,9 @@ TEST(DibDecoder, RefusesWhatIsNotAnUncompressedTrueColourBitmap)
         PixelImage image(2, 2, 0x123456);
         EXPECT_FALSE(decodeDib(bytes.data(), bytes.size(), image)) << c.what;
         EXPECT_EQ(image.width(), 2) << c.what << ": image left as it was";
+        DibSize dimensions{7, 7};
+        EXPECT_FALSE(readDibSize(bytes.data(), bytes.size(), dimensions)) << c.what;
+        EXPECT_EQ(dimensions.width, 7) << c.what;
     }
     PixelImage image;
     EXPECT_FALSE(decodeDib(nullptr, 0, image));

@@ -6,7 +6,20 @@
 CBitmap::CBitmap(int resourceId) : resourceId(resourceId)
 {
     BitmapResourceView view{};
-    if (findBitmapResource(resourceId, &view)) decodeDib(view.dib, view.size, pixels);
+    DibSize dimensions;
+    if (!findBitmapResource(resourceId, &view) || !readDibSize(view.dib, view.size, dimensions)) return;
+    dib = view.dib;
+    dibSize = view.size;
+    width = dimensions.width;
+    height = dimensions.height;
+}
+
+const PixelImage &CBitmap::getPixels() const
+{
+    std::call_once(decoded, [this] {
+        if (dib) decodeDib(dib, dibSize, pixels);
+    });
+    return pixels;
 }
 
 void CBitmap::forget()

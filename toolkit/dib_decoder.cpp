@@ -17,7 +17,16 @@ int32_t readSigned32(const unsigned char *bytes)
 
 } // namespace
 
-bool decodeDib(const unsigned char *dib, size_t size, PixelImage &image)
+namespace {
+
+struct DibLayout {
+    DibSize dimensions;
+    bool bottomUp;
+    size_t bytesPerPixel;
+    size_t stride;
+};
+
+bool readDibLayout(const unsigned char *dib, size_t size, DibLayout &layout)
 {
     if (!dib || size < kInfoHeaderSize || readLittleEndian32(dib) != kInfoHeaderSize) return false;
     const int32_t width = readSigned32(dib + 4);
@@ -36,14 +45,31 @@ bool decodeDib(const unsigned char *dib, size_t size, PixelImage &image)
     const size_t bytesPerPixel = bitsPerPixel / 8;
     const size_t stride = (static_cast<size_t>(width) * bytesPerPixel + 3) & ~static_cast<size_t>(3);
     if ((size - kInfoHeaderSize) / stride < static_cast<size_t>(height)) return false;
+    layout = DibLayout{{width, static_cast<int>(height)}, bottomUp, bytesPerPixel, stride};
+    return true;
+}
 
-    PixelImage decoded(width, static_cast<int>(height));
+} // namespace
+
+bool readDibSize(const unsigned char *dib, size_t size, DibSize &dimensions)
+{
+    DibLayout layout;
+    if (!readDibLayout(dib, size, layout)) return false;
+    dimensions = layout.dimensions;
+    return true;
+}
+
+bool decodeDib(const unsigned char *dib, size_t size, PixelImage &image)
+{
+    DibLayout layout;
+    if (!readDibLayout(dib, size, layout)) return false;
+    PixelImage decoded(layout.dimensions.width, layout.dimensions.height);
     const unsigned char *rows = dib + kInfoHeaderSize;
     for (int y = 0; y < decoded.height(); ++y) {
-        const int storedRow = bottomUp ? decoded.height() - 1 - y : y;
-        const unsigned char *source = rows + stride * static_cast<size_t>(storedRow);
+        const int storedRow = layout.bottomUp ? decoded.height() - 1 - y : y;
+        const unsigned char *source = rows + layout.stride * static_cast<size_t>(storedRow);
         uint32_t *destination = decoded.row(y);
-        for (int x = 0; x < width; ++x, source += bytesPerPixel)
+        for (int x = 0; x < decoded.width(); ++x, source += layout.bytesPerPixel)
             destination[x] = (uint32_t{source[2]} << 16) | (uint32_t{source[1]} << 8) | source[0];
     }
     image = std::move(decoded);

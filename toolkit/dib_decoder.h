@@ -8,6 +8,16 @@
 
 #include "toolkit/pixel_image.h"
 
-// False, leaving image untouched, for data that is not such a bitmap or is
+// The size a bitmap's header gives, once the header and the data's length
+// have been checked: what decodeDib accepts, it will decode.
+struct DibSize {
+    int width = 0;
+    int height = 0;
+};
+
+// False, leaving dimensions untouched, for data that is not such a bitmap or is
 // shorter than its header says.
+bool readDibSize(const unsigned char *dib, size_t size, DibSize &dimensions);
+
+// False, leaving image untouched, for data readDibSize refuses.
 bool decodeDib(const unsigned char *dib, size_t size, PixelImage &image);
