@@ -5,6 +5,7 @@
 #include "engine/engine_math.h"
 #include "engine/engine_tables.h"
 #include "engine/knob_grid.h"
+#include "engine/noise_table.h"
 #include "engine/random_source.h"
 #include "engine/step_table.h"
 #include "params/parameter_block.h"
@@ -59,7 +60,7 @@ inline float oscillatorSample(const EngineTables &tables, const OscillatorSettin
     if (osc.steps) return osc.steps[maskedIndex(phase, kNumWaveSteps - 1)];
     if (osc.wave.mode == 0) return noiseValue;
     // Most masks are not 2^n - 1: AND-ing them is part of the chip's sound.
-    return tables.noiseTable[maskedIndex(noisePhase, tables.noisePeriodMask[osc.wave.mode])];
+    return noiseSample(maskedIndex(noisePhase, tables.noisePeriodMask[osc.wave.mode]));
 }
 
 // velocity x MASTER / 127.
