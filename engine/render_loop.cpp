@@ -3,10 +3,7 @@
 // What each voice's key-class block, note and velocity mean is worked out
 // once per block into the voice's plan; the meters are kept in a register
 // through the block and stored once at its end.
-#include <cstring>
-
 #include "engine/level_meters.h"
-#include "engine/render_float_mode.h"
 #include "engine/sound_engine.h"
 #include "engine/steady_voice.h"
 #include "params/parameter_table.h"
@@ -15,40 +12,7 @@ namespace {
 
 constexpr int32_t kFewestSteadyFrames = 8;
 
-void clearFrames(float *left, float *right, int32_t frames)
-{
-    std::memset(left, 0, sizeof(float) * static_cast<size_t>(frames));
-    std::memset(right, 0, sizeof(float) * static_cast<size_t>(frames));
-}
-
 } // namespace
-
-void SoundEngine::processReplacing(float **outputs, int32_t sampleFrames)
-{
-    if (!outputs || sampleFrames <= 0) return;
-    float *left = outputs[0];
-    float *right = outputs[1];
-    if (!left || !right) return;
-    const ScopedRenderFloatMode floatMode;
-
-    if (!sounding) {
-        clearFrames(left, right, sampleFrames);
-        return;
-    }
-    int32_t first = 0;
-    if (pendingDelay > 0) {
-        // The latest note on's position in the block: the whole engine waits.
-        if (pendingDelay >= sampleFrames) {
-            clearFrames(left, right, sampleFrames);
-            pendingDelay -= sampleFrames;
-            return;
-        }
-        first = pendingDelay;
-        clearFrames(left, right, first);
-        pendingDelay = 0;
-    }
-    renderFrames(left + first, right + first, sampleFrames - first);
-}
 
 // One sample of one voice. Pitch inputs come from the previous sample (glide,
 // sequence ratio, and the LFO value and envelope level used for detune);

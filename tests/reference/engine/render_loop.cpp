@@ -1,23 +1,14 @@
 // The render loop: steps the sounding voices sample by sample, mixes them
 // into the stereo pair with a linear pan law and keeps the level meters.
-#include <cstring>
-
 #include "engine/envelope.h"
 #include "engine/glide.h"
 #include "engine/lfo.h"
 #include "engine/note_sequence.h"
 #include "engine/oscillator.h"
-#include "engine/render_float_mode.h"
 #include "engine/sound_engine.h"
 #include "params/parameter_table.h"
 
 namespace {
-
-void clearFrames(float *left, float *right, int32_t frames)
-{
-    std::memset(left, 0, sizeof(float) * static_cast<size_t>(frames));
-    std::memset(right, 0, sizeof(float) * static_cast<size_t>(frames));
-}
 
 // A meter jumps to a new peak and falls linearly between peaks.
 float nextMeterValue(float current, float sum, float fall)
@@ -29,33 +20,6 @@ float nextMeterValue(float current, float sum, float fall)
 }
 
 } // namespace
-
-void SoundEngine::processReplacing(float **outputs, int32_t sampleFrames)
-{
-    if (!outputs || sampleFrames <= 0) return;
-    float *left = outputs[0];
-    float *right = outputs[1];
-    if (!left || !right) return;
-    const ScopedRenderFloatMode floatMode;
-
-    if (!sounding) {
-        clearFrames(left, right, sampleFrames);
-        return;
-    }
-    int32_t first = 0;
-    if (pendingDelay > 0) {
-        // The latest note on's position in the block: the whole engine waits.
-        if (pendingDelay >= sampleFrames) {
-            clearFrames(left, right, sampleFrames);
-            pendingDelay -= sampleFrames;
-            return;
-        }
-        first = pendingDelay;
-        clearFrames(left, right, first);
-        pendingDelay = 0;
-    }
-    renderFrames(left + first, right + first, sampleFrames - first);
-}
 
 // One sample of one voice. Pitch inputs come from the previous sample (glide,
 // sequence ratio, and the LFO value and envelope level used for detune);
