@@ -65,6 +65,9 @@ private:
     void storeParameter(int program, int index, float value);
     // The same without the current block; answers the value as stored.
     float storeInProgram(int program, int index, float value);
+    // Each of programs 0..11 stored again as its own current program:
+    // quantised, with its monitors, into its record and its key class.
+    void restoreKeyClasses();
     void storeLevelMeters(float left, float right) override;
 
     std::unique_ptr<ProgramRecord[]> programs;

@@ -29,7 +29,7 @@ float storedValue(VstInt32 index, float value)
 
 // CCNo MON and VALUE MON for a parameter with a controller; STEP MON and
 // NOTE MON for a sequence step. Never in a key-class block.
-void updateMonitors(VstInt32 index, float stored, ParameterBlock &block)
+inline void updateMonitors(VstInt32 index, float stored, ParameterBlock &block)
 {
     const int controller = kParameterTable[index].controller;
     if (controller != kNoController) {
@@ -66,6 +66,15 @@ float VstXSynth::storeInProgram(int program, int index, float value)
     programBlock.set(index, stored);
     updateMonitors(index, stored, programBlock);
     return stored;
+}
+
+void VstXSynth::restoreKeyClasses()
+{
+    // The current block then takes every value of the chosen program, so
+    // what these would leave there is never seen.
+    for (int keyClass = 0; keyClass < kNumKeyClasses; ++keyClass)
+        for (int index = 0; index < kNumParams; ++index)
+            storeInProgram(keyClass, index, programs[keyClass].params.get(index));
 }
 
 // The render loop's meters, every block on the audio thread: stored where

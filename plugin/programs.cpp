@@ -28,13 +28,7 @@ void VstXSynth::initProgramBank()
 void VstXSynth::setProgram(VstInt32 program)
 {
     if (static_cast<uint32_t>(program) > kNumPrograms - 1 || !programs) return;
-    // Each of programs 0..11 is stored again as its own current program:
-    // quantised, with its monitors, into its record and its key class. The
-    // current block then takes every value of the chosen program, so what
-    // these would leave there is never seen.
-    for (int keyClass = 0; keyClass < kNumKeyClasses; ++keyClass)
-        for (int index = 0; index < kNumParams; ++index)
-            storeInProgram(keyClass, index, programs[keyClass].params.get(index));
+    restoreKeyClasses();
     curProgram = program;
     for (int index = 0; index < kNumParams; ++index)
         storeParameter(program, index, programs[program].params.get(index));
