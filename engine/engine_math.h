@@ -52,3 +52,9 @@ inline float finiteOrZero(float x)
 {
     return absoluteValue(x) <= FLT_MAX ? x : 0.0f;
 }
+
+// Lane by lane: where mask is all ones a, elsewhere b.
+inline __m128 selectLanes(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}

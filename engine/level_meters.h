@@ -13,19 +13,31 @@
 //   value >= 0 ? value : 0 (which also mends a NaN a host left there).
 // Clamp false leaves out the limit for sums the caller knows are finite and
 // below 1 in magnitude, where it would keep every level as it is.
-template <bool Clamp = true>
-[[gnu::always_inline]] inline __m128 nextMeterPair(__m128 current, __m128 sums, __m128 fall)
+
+// The level a sum shows: |sum|, limited to 1 unless Clamp is false.
+template <bool Clamp = true> [[gnu::always_inline]] inline __m128 meterLevels(__m128 sums)
 {
-    const __m128 zero = _mm_setzero_ps();
-    __m128 level = _mm_xor_ps(sums, _mm_and_ps(_mm_cmplt_ps(sums, zero), _mm_set1_ps(-0.0f)));
+    __m128 level = _mm_xor_ps(sums, _mm_and_ps(_mm_cmplt_ps(sums, _mm_setzero_ps()), _mm_set1_ps(-0.0f)));
     if (Clamp) {
         const __m128 one = _mm_set1_ps(1.0f);
         const __m128 over = _mm_cmplt_ps(one, level);
         level = _mm_or_ps(_mm_and_ps(over, one), _mm_andnot_ps(over, level));
     }
+    return level;
+}
+
+// The meters after showing level.
+[[gnu::always_inline]] inline __m128 nextMeterLevels(__m128 current, __m128 level, __m128 fall)
+{
     const __m128 rises = _mm_cmplt_ps(current, level);
     const __m128 value = _mm_or_ps(_mm_and_ps(rises, level), _mm_andnot_ps(rises, _mm_sub_ps(current, fall)));
-    return _mm_and_ps(_mm_cmple_ps(zero, value), value);
+    return _mm_and_ps(_mm_cmple_ps(_mm_setzero_ps(), value), value);
+}
+
+template <bool Clamp = true>
+[[gnu::always_inline]] inline __m128 nextMeterPair(__m128 current, __m128 sums, __m128 fall)
+{
+    return nextMeterLevels(current, meterLevels<Clamp>(sums), fall);
 }
 
 // finiteOrZero lane by lane: |x| <= FLT_MAX ? x : 0.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <emmintrin.h>
 
 #include "engine/engine_math.h"
 #include "engine/engine_tables.h"
@@ -66,60 +67,136 @@ inline ModulationPlan planModulation(const EngineTables &tables, const Parameter
     return plan;
 }
 
-// Uses the LFO value and envelope level the previous sample left.
-inline float modulateDetune(const ModulationPlan &plan, const Voice &voice, float base)
+// Runs the LFO for steps steps: each one's value and whether it runs
+// (all ones) after the step. It holds 1 through the delay; the step that
+// ends the delay already runs, still with the value 1.
+inline void runLfo(const LfoPlan &plan, Voice &voice, float *__restrict values, uint32_t *__restrict running,
+                   int32_t steps)
 {
-    const ModulationDepth depth = plan.detuneDepth;
-    switch (plan.detuneSource) {
-    case kDetuneByLfo: {
-        if (voice.lfoState != kLfoRunning) return base;
-        const float unipolar = (voice.lfoValue + 1.0f) * 0.5f;
-        const float swing = depth.upright ? unipolar : 1.0f - unipolar;
-        if (swing >= 0.5f) return base * (1.0f + (swing - 0.5f) * 2.0f * depth.magnitude);
-        return base / (1.0f + (0.5f - swing) * 2.0f * depth.magnitude);
-    }
-    case kDetuneByEnvelope: {
-        const float factor = 1.0f + depth.magnitude * voice.envLevel;
-        return depth.upright ? base * factor : base / factor;
-    }
-    default: return base; // off, the usual case
-    }
-}
-
-inline void stepLfo(const LfoPlan &plan, Voice &voice)
-{
+    int32_t step = 0;
+    float phase = voice.lfoPhase;
     if (voice.lfoState == kLfoWaiting) {
-        voice.lfoValue = 1.0f;
-        voice.lfoPhase += 1.0f;
-        if (voice.lfoPhase > plan.delayLimit) {
-            voice.lfoPhase = 0.0f;
-            voice.lfoState = kLfoRunning;
+        while (step < steps) {
+            voice.lfoValue = 1.0f;
+            values[step] = 1.0f;
+            running[step] = 0;
+            phase += 1.0f;
+            ++step;
+            if (phase > plan.delayLimit) {
+                phase = 0.0f;
+                voice.lfoState = kLfoRunning;
+                running[step - 1] = ~0u;
+                break;
+            }
         }
-    } else if (voice.lfoState == kLfoRunning) {
-        voice.lfoValue = plan.shape[maskedIndex(voice.lfoPhase, kLfoPhaseMask)];
-        voice.lfoPhase += plan.increment;
-        if (voice.lfoPhase >= static_cast<float>(kLfoTableLength))
-            voice.lfoPhase -= static_cast<float>(kLfoTableLength);
     }
+    if (voice.lfoState == kLfoRunning) {
+        for (; step < steps; ++step) {
+            const float value = plan.shape[maskedIndex(phase, kLfoPhaseMask)];
+            values[step] = value;
+            running[step] = ~0u;
+            voice.lfoValue = value;
+            phase += plan.increment;
+            if (phase >= static_cast<float>(kLfoTableLength)) phase -= static_cast<float>(kLfoTableLength);
+        }
+    } else {
+        // A state no step knows stands still.
+        for (; step < steps; ++step) {
+            values[step] = voice.lfoValue;
+            running[step] = 0;
+        }
+    }
+    voice.lfoPhase = phase;
 }
 
-// 0..2 with full depth; 1 when off or still waiting.
-inline float levelFactor(const ModulationPlan &plan, const Voice &voice)
+// Four steps at once, from the LFO's values and whether it ran (all ones).
+
+// The level factor: 0..2 with full depth; 1 when off or still waiting.
+inline __m128 levelFactors(const ModulationPlan &plan, __m128 values, __m128 running)
 {
-    if (!plan.levelOn || voice.lfoState != kLfoRunning) return 1.0f;
-    return plan.levelSwing * voice.lfoValue + 1.0f;
+    const __m128 one = _mm_set1_ps(1.0f);
+    if (!plan.levelOn) return one;
+    return selectLanes(running, _mm_add_ps(_mm_mul_ps(_mm_set1_ps(plan.levelSwing), values), one), one);
 }
 
 // PAN on its grid, used as it stands; the swing of the pan modulation, by
 // up to +-0.5 inside 0..1, is kept inside 0..1. A swing that is no number
 // (an endless depth times an LFO value of 0) reads as the left end.
+inline __m128 panPositions(const ModulationPlan &plan, __m128 values, __m128 running)
+{
+    const __m128 centre = _mm_set1_ps(plan.panCentre);
+    if (!plan.panOn) return centre;
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 swing = _mm_mul_ps(_mm_set1_ps(plan.panReach), values);
+    __m128 pan = plan.panUpright ? _mm_add_ps(centre, swing) : _mm_sub_ps(centre, swing);
+    pan = _mm_and_ps(_mm_cmpge_ps(pan, _mm_setzero_ps()), pan);
+    pan = selectLanes(_mm_cmpgt_ps(pan, one), one, pan);
+    return selectLanes(running, pan, centre);
+}
+
+// What the detune does to the base increment, from the LFO value, its state
+// and the envelope level the previous sample left: base x factor, or base /
+// factor where divides (all ones) and the pitch goes down. A factor of 1
+// leaves the base as it is.
+inline void detuneShifts(const ModulationPlan &plan, __m128 values, __m128 running, __m128 envLevels, __m128 &factors,
+                         __m128 &divides)
+{
+    const ModulationDepth depth = plan.detuneDepth;
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 two = _mm_set1_ps(2.0f);
+    const __m128 magnitude = _mm_set1_ps(depth.magnitude);
+    switch (plan.detuneSource) {
+    case kDetuneByLfo: {
+        const __m128 unipolar = _mm_mul_ps(_mm_add_ps(values, one), half);
+        const __m128 swing = depth.upright ? unipolar : _mm_sub_ps(one, unipolar);
+        const __m128 rises = _mm_cmpge_ps(swing, half);
+        const __m128 up = _mm_add_ps(one, _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(swing, half), two), magnitude));
+        const __m128 down = _mm_add_ps(one, _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(half, swing), two), magnitude));
+        factors = selectLanes(running, selectLanes(rises, up, down), one);
+        divides = _mm_andnot_ps(rises, running);
+        return;
+    }
+    case kDetuneByEnvelope:
+        factors = _mm_add_ps(one, _mm_mul_ps(magnitude, envLevels));
+        divides = depth.upright ? _mm_setzero_ps() : _mm_cmpeq_ps(one, one);
+        return;
+    default: // off, the usual case
+        factors = one;
+        divides = _mm_setzero_ps();
+    }
+}
+
+// One sample at a time: the same rules on the first lane.
+
+inline void stepLfo(const LfoPlan &plan, Voice &voice)
+{
+    float value;
+    uint32_t running;
+    runLfo(plan, voice, &value, &running, 1);
+}
+
+inline __m128 lfoRunningMask(const Voice &voice)
+{
+    return _mm_castsi128_ps(_mm_cvtsi32_si128(voice.lfoState == kLfoRunning ? -1 : 0));
+}
+
+// Uses the LFO value and envelope level the previous sample left.
+inline float modulateDetune(const ModulationPlan &plan, const Voice &voice, float base)
+{
+    if (plan.detuneSource == kDetuneOff) return base;
+    __m128 factors, divides;
+    detuneShifts(plan, _mm_set_ss(voice.lfoValue), lfoRunningMask(voice), _mm_set_ss(voice.envLevel), factors, divides);
+    const float factor = _mm_cvtss_f32(factors);
+    return (_mm_movemask_ps(divides) & 1) ? base / factor : base * factor;
+}
+
+inline float levelFactor(const ModulationPlan &plan, const Voice &voice)
+{
+    return _mm_cvtss_f32(levelFactors(plan, _mm_set_ss(voice.lfoValue), lfoRunningMask(voice)));
+}
+
 inline float panPosition(const ModulationPlan &plan, const Voice &voice)
 {
-    const float centre = plan.panCentre;
-    if (!plan.panOn || voice.lfoState != kLfoRunning) return centre;
-    const float reach = plan.panReach;
-    const float pan = plan.panUpright ? centre + reach * voice.lfoValue : centre - reach * voice.lfoValue;
-    if (!(pan >= 0.0f)) return 0.0f;
-    if (pan > 1.0f) return 1.0f;
-    return pan;
+    return _mm_cvtss_f32(panPositions(plan, _mm_set_ss(voice.lfoValue), lfoRunningMask(voice)));
 }

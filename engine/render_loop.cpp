@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int32_t kFewestSteadyFrames = 8;
+// Fewer frames than this are not worth running ahead.
+constexpr int32_t kFewestStretchFrames = 16;
 
 } // namespace
 
@@ -97,7 +99,8 @@ void SoundEngine::renderFrames(float *left, float *right, int32_t frames)
     __m128 meters = stereoPair(currentBlock.get(kLeftLevelMonitor), currentBlock.get(kRightLevelMonitor));
     const __m128 fall = _mm_set1_ps(meterFall);
     bool metersMoved = false;
-    for (int32_t frame = 0; frame < frames; ++frame) {
+    int32_t frame = 0;
+    while (frame < frames) {
         if (mayTurnSteady) {
             const int steady = steadyVoice();
             if (steady >= 0) {
@@ -111,20 +114,29 @@ void SoundEngine::renderFrames(float *left, float *right, int32_t frames)
                 break;
             }
         }
-        __m128 sums = _mm_setzero_ps(); // left, right
-        for (int index = 0; index < kNumVoices; ++index) {
-            Voice &voice = voices[index];
-            if (!voice.voiceActive) continue;
-            stepVoice(voice, plans[index], sums);
-            // Settings far outside 0..1 can multiply past the float range;
-            // what no number describes is heard as silence.
-            sums = finiteOrZeroPair(sums);
-            // The meters from the sums as they stand after this voice.
-            meters = nextMeterPair(meters, sums, fall);
-            metersMoved = true;
+        metersMoved = metersMoved || voices[0].voiceActive || voices[1].voiceActive;
+        if (frames - frame >= kFewestStretchFrames) {
+            // The block path, a stretch at a time.
+            const int32_t stretch = frames - frame < kTrackFrames ? frames - frame : kTrackFrames;
+            renderStretch(left + frame, right + frame, stretch, meters, fall);
+            frame += stretch;
+        } else {
+            // A few frames: a step at a time.
+            __m128 sums = _mm_setzero_ps(); // left, right
+            for (int index = 0; index < kNumVoices; ++index) {
+                Voice &voice = voices[index];
+                if (!voice.voiceActive) continue;
+                stepVoice(voice, plans[index], sums);
+                // Settings far outside 0..1 can multiply past the float
+                // range; what no number describes is heard as silence.
+                sums = finiteOrZeroPair(sums);
+                // The meters from the sums as they stand after this voice.
+                meters = nextMeterPair(meters, sums, fall);
+            }
+            left[frame] = leftOf(sums);
+            right[frame] = rightOf(sums);
+            ++frame;
         }
-        left[frame] = leftOf(sums);
-        right[frame] = rightOf(sums);
 
         activeVoices = static_cast<int32_t>(voices[0].voiceActive) + static_cast<int32_t>(voices[1].voiceActive);
         if (activeVoices == 0) {
@@ -132,6 +144,9 @@ void SoundEngine::renderFrames(float *left, float *right, int32_t frames)
             sounding = false;
             meters = _mm_setzero_ps();
             metersMoved = true;
+            for (; frame < frames; ++frame)
+                left[frame] = right[frame] = 0.0f;
+            break;
         }
     }
     // Stored once, where the monitors are kept.

@@ -13,6 +13,7 @@
 #include "engine/random_source.h"
 #include "engine/voice_plan.h"
 #include "engine/voice_state.h"
+#include "engine/voice_track.h"
 #include "params/parameter_block.h"
 
 constexpr int kNumVoices = 2;
@@ -59,6 +60,8 @@ private:
     int steadyVoice() const;
     float baseIncrement(const VoicePlan &plan) const;
     void stepVoice(Voice &target, const VoicePlan &plan, __m128 &sums);
+    void planIncrements(const VoicePlan &plan, VoiceTrack &track, int32_t steps) const;
+    void renderStretch(float *left, float *right, int32_t frames, __m128 &meters, __m128 fall);
 
     LevelMeterSink &meterSink;
     const ParameterBlock &currentBlock;
@@ -69,6 +72,8 @@ private:
     // Each voice's plan, kept while the inputs it was built from stay.
     VoicePlan plans[kNumVoices];
     PlanInputs planInputs[kNumVoices];
+    // What each voice's steps of a stretch on the block path work from.
+    VoiceTrack tracks[kNumVoices]{};
     Glide glide;
     RandomSource noiseRandom; // the held values of per-step noise
 
