@@ -67,6 +67,79 @@ void SoundEngine::planIncrements(const VoicePlan &plan, VoiceTrack &track, int32
     }
 }
 
+// The glide moves once per step, voice 0's first in every frame.
+void SoundEngine::runGlide(const int32_t *steps, int32_t both, int32_t longest)
+{
+    Glide moving = glide;
+    const GlidePlan &plan0 = plans[0].glide;
+    const GlidePlan &plan1 = plans[1].glide;
+    float *factors0 = tracks[0].portFactor;
+    float *factors1 = tracks[1].portFactor;
+    for (int32_t step = 0; step < both; ++step) {
+        factors0[step] = moving.portFactor;
+        updateGlide(plan0, moving);
+        factors1[step] = moving.portFactor;
+        updateGlide(plan1, moving);
+    }
+    const int lone = steps[0] > both ? 0 : 1;
+    const GlidePlan &plan = plans[lone].glide;
+    float *factors = tracks[lone].portFactor;
+    for (int32_t step = both; step < longest; ++step) {
+        factors[step] = moving.portFactor;
+        updateGlide(plan, moving);
+    }
+    glide = moving;
+}
+
+namespace {
+
+// A voice's two oscillators, kept in locals through a stretch.
+struct MovingOscillators {
+    explicit MovingOscillators(const Voice &voice)
+        : phase1(voice.osc1Phase), phase2(voice.osc2Phase), noisePhase1(voice.noise1Phase),
+          noisePhase2(voice.noise2Phase), noiseValue1(voice.noise1Value), noiseValue2(voice.noise2Value)
+    {
+    }
+    void leave(Voice &voice) const
+    {
+        voice.osc1Phase = phase1, voice.osc2Phase = phase2;
+        voice.noise1Phase = noisePhase1, voice.noise2Phase = noisePhase2;
+        voice.noise1Value = noiseValue1, voice.noise2Value = noiseValue2;
+    }
+    // Reads both, then moves both.
+    [[gnu::always_inline]] void step(const VoicePlan &plan, VoiceTrack &track, int32_t index, RandomSource &random)
+    {
+        track.sample1[index] = oscillatorSample(plan.osc[0], phase1, noisePhase1, noiseValue1);
+        track.sample2[index] = oscillatorSample(plan.osc[1], phase2, noisePhase2, noiseValue2);
+        advanceOscillator(random, plan.osc[0], track.increment1[index], phase1, noisePhase1, noiseValue1);
+        advanceOscillator(random, plan.osc[1], track.increment2[index], phase2, noisePhase2, noiseValue2);
+    }
+
+    float phase1, phase2, noisePhase1, noisePhase2, noiseValue1, noiseValue2;
+};
+
+} // namespace
+
+// The oscillators read, then move; per-step noise draws in step order,
+// voice 0's before voice 1's in every frame.
+void SoundEngine::runOscillators(const int32_t *steps, int32_t both, int32_t longest)
+{
+    RandomSource random = noiseRandom;
+    MovingOscillators moving0(voices[0]);
+    MovingOscillators moving1(voices[1]);
+    for (int32_t step = 0; step < both; ++step) {
+        moving0.step(plans[0], tracks[0], step, random);
+        moving1.step(plans[1], tracks[1], step, random);
+    }
+    const int lone = steps[0] > both ? 0 : 1;
+    MovingOscillators &moving = lone == 0 ? moving0 : moving1;
+    for (int32_t step = both; step < longest; ++step)
+        moving.step(plans[lone], tracks[lone], step, random);
+    if (steps[0] > 0) moving0.leave(voices[0]);
+    if (steps[1] > 0) moving1.leave(voices[1]);
+    noiseRandom = random;
+}
+
 void SoundEngine::renderStretch(float *left, float *right, int32_t frames, __m128 &meters, __m128 fall)
 {
     int32_t steps[kNumVoices];
@@ -76,32 +149,10 @@ void SoundEngine::renderStretch(float *left, float *right, int32_t frames, __m12
     const int32_t longest = steps[0] > steps[1] ? steps[0] : steps[1];
     const int32_t both = steps[0] < steps[1] ? steps[0] : steps[1];
 
-    // The glide moves once per step, voice 0's first in every frame.
-    for (int32_t step = 0; step < longest; ++step)
-        for (int index = 0; index < kNumVoices; ++index)
-            if (step < steps[index]) {
-                tracks[index].portFactor[step] = glide.portFactor;
-                updateGlide(plans[index].glide, glide);
-            }
+    runGlide(steps, both, longest);
     for (int index = 0; index < kNumVoices; ++index)
         planIncrements(plans[index], tracks[index], steps[index]);
-
-    // The oscillators read, then move; per-step noise draws in step order.
-    for (int32_t step = 0; step < longest; ++step)
-        for (int index = 0; index < kNumVoices; ++index)
-            if (step < steps[index]) {
-                Voice &voice = voices[index];
-                const VoicePlan &plan = plans[index];
-                VoiceTrack &track = tracks[index];
-                track.sample1[step] =
-                    oscillatorSample(plan.osc[0], voice.osc1Phase, voice.noise1Phase, voice.noise1Value);
-                track.sample2[step] =
-                    oscillatorSample(plan.osc[1], voice.osc2Phase, voice.noise2Phase, voice.noise2Value);
-                advanceOscillator(noiseRandom, plan.osc[0], track.increment1[step], voice.osc1Phase, voice.noise1Phase,
-                                  voice.noise1Value);
-                advanceOscillator(noiseRandom, plan.osc[1], track.increment2[step], voice.osc2Phase, voice.noise2Phase,
-                                  voice.noise2Value);
-            }
+    runOscillators(steps, both, longest);
 
     // The mix: 0 + voice 0, then + voice 1, each sum that is not finite
     // heard as silence; a voice that does not play a frame adds +0, which
