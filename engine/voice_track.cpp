@@ -13,10 +13,18 @@ void runSequence(const SequencePlan &plan, Voice &voice, float *__restrict ratio
         if (steps > 0) voice.seqRatio = 1.0f;
         return;
     }
+    // The sequence's place, in locals for the stretch.
+    Voice moving;
+    moving.seqClock = voice.seqClock;
+    moving.seqStep = voice.seqStep;
+    moving.seqRatio = voice.seqRatio;
     for (int32_t step = 0; step < steps; ++step) {
-        stepSequence(plan, voice);
-        ratios[step] = voice.seqRatio;
+        stepSequence(plan, moving);
+        ratios[step] = moving.seqRatio;
     }
+    voice.seqClock = moving.seqClock;
+    voice.seqStep = moving.seqStep;
+    voice.seqRatio = moving.seqRatio;
 }
 
 __m128 loadMask(const uint32_t *lanes)
