@@ -166,6 +166,11 @@ inline int32_t runEnvelope(const EnvelopePlan &plan, Voice &voice, float *__rest
 // One sample of the envelope of a sounding voice.
 inline void stepEnvelope(const EnvelopePlan &plan, Voice &voice)
 {
+    // A held note spends nearly all its life here.
+    if (voice.envState == kEnvSustain) {
+        voice.envLevel = plan.sustain;
+        return;
+    }
     float level;
     runEnvelope(plan, voice, &level, 1);
 }

@@ -67,46 +67,65 @@ inline ModulationPlan planModulation(const EngineTables &tables, const Parameter
     return plan;
 }
 
+// While the LFO waits: counts the delay; true on the step that ends it.
+inline bool lfoDelayEnds(const LfoPlan &plan, float &phase)
+{
+    phase += 1.0f;
+    if (!(phase > plan.delayLimit)) return false;
+    phase = 0.0f;
+    return true;
+}
+
+// While it runs: the value at phase, which then moves on.
+inline float lfoRunningValue(const LfoPlan &plan, float &phase)
+{
+    const float value = plan.shape[maskedIndex(phase, kLfoPhaseMask)];
+    phase += plan.increment;
+    if (phase >= static_cast<float>(kLfoTableLength)) phase -= static_cast<float>(kLfoTableLength);
+    return value;
+}
+
+// Holds 1 through the delay, then reads its table; an LFO in neither state
+// stands still.
+inline void stepLfo(const LfoPlan &plan, Voice &voice)
+{
+    if (voice.lfoState == kLfoWaiting) {
+        voice.lfoValue = 1.0f;
+        if (lfoDelayEnds(plan, voice.lfoPhase)) voice.lfoState = kLfoRunning;
+    } else if (voice.lfoState == kLfoRunning) {
+        voice.lfoValue = lfoRunningValue(plan, voice.lfoPhase);
+    }
+}
+
 // Runs the LFO for steps steps: each one's value and whether it runs
-// (all ones) after the step. It holds 1 through the delay; the step that
-// ends the delay already runs, still with the value 1.
+// (all ones) after the step; the step that ends the delay already runs,
+// still with the value 1.
 inline void runLfo(const LfoPlan &plan, Voice &voice, float *__restrict values, uint32_t *__restrict running,
                    int32_t steps)
 {
     int32_t step = 0;
     float phase = voice.lfoPhase;
+    float value = voice.lfoValue;
     if (voice.lfoState == kLfoWaiting) {
         while (step < steps) {
-            voice.lfoValue = 1.0f;
-            values[step] = 1.0f;
-            running[step] = 0;
-            phase += 1.0f;
-            ++step;
-            if (phase > plan.delayLimit) {
-                phase = 0.0f;
+            value = 1.0f;
+            values[step] = value;
+            const bool ends = lfoDelayEnds(plan, phase);
+            running[step++] = ends ? ~0u : 0u;
+            if (ends) {
                 voice.lfoState = kLfoRunning;
-                running[step - 1] = ~0u;
                 break;
             }
         }
     }
-    if (voice.lfoState == kLfoRunning) {
-        for (; step < steps; ++step) {
-            const float value = plan.shape[maskedIndex(phase, kLfoPhaseMask)];
-            values[step] = value;
-            running[step] = ~0u;
-            voice.lfoValue = value;
-            phase += plan.increment;
-            if (phase >= static_cast<float>(kLfoTableLength)) phase -= static_cast<float>(kLfoTableLength);
-        }
-    } else {
-        // A state no step knows stands still.
-        for (; step < steps; ++step) {
-            values[step] = voice.lfoValue;
-            running[step] = 0;
-        }
+    const uint32_t runs = voice.lfoState == kLfoRunning ? ~0u : 0u;
+    for (; step < steps; ++step) {
+        if (runs) value = lfoRunningValue(plan, phase);
+        values[step] = value;
+        running[step] = runs;
     }
     voice.lfoPhase = phase;
+    voice.lfoValue = value;
 }
 
 // Four steps at once, from the LFO's values and whether it ran (all ones).
@@ -169,13 +188,6 @@ inline void detuneShifts(const ModulationPlan &plan, __m128 values, __m128 runni
 
 // One sample at a time: the same rules on the first lane.
 
-inline void stepLfo(const LfoPlan &plan, Voice &voice)
-{
-    float value;
-    uint32_t running;
-    runLfo(plan, voice, &value, &running, 1);
-}
-
 inline __m128 lfoRunningMask(const Voice &voice)
 {
     return _mm_castsi128_ps(_mm_cvtsi32_si128(voice.lfoState == kLfoRunning ? -1 : 0));
@@ -193,10 +205,12 @@ inline float modulateDetune(const ModulationPlan &plan, const Voice &voice, floa
 
 inline float levelFactor(const ModulationPlan &plan, const Voice &voice)
 {
+    if (!plan.levelOn) return 1.0f;
     return _mm_cvtss_f32(levelFactors(plan, _mm_set_ss(voice.lfoValue), lfoRunningMask(voice)));
 }
 
 inline float panPosition(const ModulationPlan &plan, const Voice &voice)
 {
+    if (!plan.panOn) return plan.panCentre;
     return _mm_cvtss_f32(panPositions(plan, _mm_set_ss(voice.lfoValue), lfoRunningMask(voice)));
 }

@@ -19,7 +19,7 @@ constexpr int32_t kFewestStretchFrames = 16;
 // One sample of one voice. Pitch inputs come from the previous sample (glide,
 // sequence ratio, and the LFO value and envelope level used for detune);
 // level inputs from this one.
-inline void SoundEngine::stepVoice(Voice &voice, const VoicePlan &plan, __m128 &sums)
+[[gnu::always_inline]] inline void SoundEngine::stepVoice(Voice &voice, const VoicePlan &plan, __m128 &sums)
 {
     const float base = modulateDetune(plan.modulation, voice, baseIncrement(plan));
     const float increment1 = oscillatorIncrement(plan.osc[0], base, voice.seqRatio);
@@ -54,7 +54,7 @@ float SoundEngine::baseIncrement(const VoicePlan &plan) const
 // Rebuilds the plan of each sounding voice whose inputs changed since it was
 // built: its key-class block's values, note, velocity or the rate. Plans are
 // built in the render's own floating-point mode, which never changes.
-void SoundEngine::updatePlans()
+[[gnu::always_inline]] inline void SoundEngine::updatePlans()
 {
     const ParameterBlock *takenBlock = nullptr;
     bool takenChange = false;
@@ -114,11 +114,11 @@ void SoundEngine::renderFrames(float *left, float *right, int32_t frames)
                 break;
             }
         }
-        metersMoved = metersMoved || voices[0].voiceActive || voices[1].voiceActive;
         if (frames - frame >= kFewestStretchFrames) {
             // The block path, a stretch at a time.
             const int32_t stretch = frames - frame < kTrackFrames ? frames - frame : kTrackFrames;
-            renderStretch(left + frame, right + frame, stretch, meters, fall);
+            metersMoved = metersMoved || voices[0].voiceActive || voices[1].voiceActive;
+            meters = renderStretch(left + frame, right + frame, stretch, meters, fall);
             frame += stretch;
         } else {
             // A few frames: a step at a time.
@@ -132,6 +132,7 @@ void SoundEngine::renderFrames(float *left, float *right, int32_t frames)
                 sums = finiteOrZeroPair(sums);
                 // The meters from the sums as they stand after this voice.
                 meters = nextMeterPair(meters, sums, fall);
+                metersMoved = true;
             }
             left[frame] = leftOf(sums);
             right[frame] = rightOf(sums);

@@ -63,7 +63,7 @@ private:
     void planIncrements(const VoicePlan &plan, VoiceTrack &track, int32_t steps) const;
     void runGlide(const int32_t *steps, int32_t both, int32_t longest);
     void runOscillators(const int32_t *steps, int32_t both, int32_t longest);
-    void renderStretch(float *left, float *right, int32_t frames, __m128 &meters, __m128 fall);
+    __m128 renderStretch(float *left, float *right, int32_t frames, __m128 meters, __m128 fall);
 
     LevelMeterSink &meterSink;
     const ParameterBlock &currentBlock;

@@ -140,7 +140,7 @@ void SoundEngine::runOscillators(const int32_t *steps, int32_t both, int32_t lon
     noiseRandom = random;
 }
 
-void SoundEngine::renderStretch(float *left, float *right, int32_t frames, __m128 &meters, __m128 fall)
+__m128 SoundEngine::renderStretch(float *left, float *right, int32_t frames, __m128 meters, __m128 fall)
 {
     int32_t steps[kNumVoices];
     for (int index = 0; index < kNumVoices; ++index)
@@ -202,4 +202,5 @@ void SoundEngine::renderStretch(float *left, float *right, int32_t frames, __m12
         meters = nextMeterLevels(meters, levelPair(firstLevels, frame), fall);
     for (int32_t frame = both; frame < steps[1]; ++frame)
         meters = nextMeterLevels(meters, levelPair(secondLevels, frame), fall);
+    return meters;
 }
