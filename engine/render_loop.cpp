@@ -2,7 +2,10 @@
 // into the stereo pair with a linear pan law and keeps the level meters.
 // What each voice's key-class block, note and velocity mean is worked out
 // once per block into the voice's plan; the meters are kept in a register
-// through the block and stored once at its end.
+// through the block and stored once at its end. Three paths give the same
+// samples: a lone steady voice on its own path, stretches of a block on
+// the block path, and the last few frames (or a short block) a step at a
+// time.
 #include "engine/level_meters.h"
 #include "engine/sound_engine.h"
 #include "engine/steady_voice.h"

@@ -38,6 +38,53 @@ __m128 levelPair(const float *pairs, int32_t frame)
     return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(pairs + 2 * frame)));
 }
 
+struct StretchOutput {
+    float *left;
+    float *right;
+    int32_t frames;
+};
+
+// The mix: 0 + voice 0, then + voice 1, each sum that is not finite heard
+// as silence; a voice that does not play a frame adds +0, which leaves
+// every sum as it is. Also the meters' levels of both sums of each frame.
+void mixStretch(const VoicePlan *plans, const VoiceTrack *tracks, const int32_t *steps, const StretchOutput &output,
+                float *firstLevels, float *secondLevels)
+{
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (int32_t frame = 0; frame < output.frames; frame += 4) {
+        __m128 leftSums = _mm_setzero_ps();
+        __m128 rightSums = _mm_setzero_ps();
+        for (int index = 0; index < kNumVoices; ++index) {
+            const VoicePlan &plan = plans[index];
+            const VoiceTrack &track = tracks[index];
+            const __m128 samples =
+                _mm_add_ps(_mm_mul_ps(_mm_load_ps(track.sample1 + frame), _mm_set1_ps(plan.oneMinusBalance)),
+                           _mm_mul_ps(_mm_load_ps(track.sample2 + frame), _mm_set1_ps(plan.balance)));
+            __m128 signal = _mm_mul_ps(_mm_set1_ps(plan.amplitude), samples);
+            signal = _mm_mul_ps(signal, _mm_loadu_ps(track.envLevel + frame + 1));
+            signal = _mm_mul_ps(signal, _mm_loadu_ps(track.level + frame + 1));
+            const __m128 pan = _mm_loadu_ps(track.pan + frame + 1);
+            const __m128 played = playedLanes(frame, steps[index]);
+            leftSums =
+                finiteOrZeroPair(_mm_add_ps(leftSums, _mm_and_ps(played, _mm_mul_ps(_mm_sub_ps(one, pan), signal))));
+            rightSums = finiteOrZeroPair(_mm_add_ps(rightSums, _mm_and_ps(played, _mm_mul_ps(pan, signal))));
+            storeLevelPairs((index == 0 ? firstLevels : secondLevels) + 2 * frame, leftSums, rightSums);
+        }
+        if (output.frames - frame >= 4) {
+            _mm_storeu_ps(output.left + frame, leftSums);
+            _mm_storeu_ps(output.right + frame, rightSums);
+        } else {
+            alignas(16) float lastLeft[4], lastRight[4];
+            _mm_store_ps(lastLeft, leftSums);
+            _mm_store_ps(lastRight, rightSums);
+            for (int32_t lane = 0; frame + lane < output.frames; ++lane) {
+                output.left[frame + lane] = lastLeft[lane];
+                output.right[frame + lane] = lastRight[lane];
+            }
+        }
+    }
+}
+
 } // namespace
 
 // Step i's increments from its glide factor, its detune and its sequence
@@ -154,45 +201,9 @@ __m128 SoundEngine::renderStretch(float *left, float *right, int32_t frames, __m
         planIncrements(plans[index], tracks[index], steps[index]);
     runOscillators(steps, both, longest);
 
-    // The mix: 0 + voice 0, then + voice 1, each sum that is not finite
-    // heard as silence; a voice that does not play a frame adds +0, which
-    // leaves every sum as it is. The meters' levels of both sums.
     alignas(16) float firstLevels[2 * kTrackEntries];
     alignas(16) float secondLevels[2 * kTrackEntries];
-    const __m128 one = _mm_set1_ps(1.0f);
-    for (int32_t frame = 0; frame < frames; frame += 4) {
-        __m128 leftSums = _mm_setzero_ps();
-        __m128 rightSums = _mm_setzero_ps();
-        for (int index = 0; index < kNumVoices; ++index) {
-            const VoicePlan &plan = plans[index];
-            const VoiceTrack &track = tracks[index];
-            const __m128 samples =
-                _mm_add_ps(_mm_mul_ps(_mm_load_ps(track.sample1 + frame), _mm_set1_ps(plan.oneMinusBalance)),
-                           _mm_mul_ps(_mm_load_ps(track.sample2 + frame), _mm_set1_ps(plan.balance)));
-            __m128 signal = _mm_mul_ps(_mm_set1_ps(plan.amplitude), samples);
-            signal = _mm_mul_ps(signal, _mm_loadu_ps(track.envLevel + frame + 1));
-            signal = _mm_mul_ps(signal, _mm_loadu_ps(track.level + frame + 1));
-            const __m128 pan = _mm_loadu_ps(track.pan + frame + 1);
-            const __m128 played = playedLanes(frame, steps[index]);
-            leftSums =
-                finiteOrZeroPair(_mm_add_ps(leftSums, _mm_and_ps(played, _mm_mul_ps(_mm_sub_ps(one, pan), signal))));
-            rightSums = finiteOrZeroPair(_mm_add_ps(rightSums, _mm_and_ps(played, _mm_mul_ps(pan, signal))));
-            storeLevelPairs(index == 0 ? firstLevels + 2 * frame : secondLevels + 2 * frame, leftSums, rightSums);
-        }
-        if (frames - frame >= 4) {
-            _mm_storeu_ps(left + frame, leftSums);
-            _mm_storeu_ps(right + frame, rightSums);
-        } else {
-            alignas(16) float lastLeft[4], lastRight[4];
-            _mm_store_ps(lastLeft, leftSums);
-            _mm_store_ps(lastRight, rightSums);
-            for (int32_t lane = 0; frame + lane < frames; ++lane) {
-                left[frame + lane] = lastLeft[lane];
-                right[frame + lane] = lastRight[lane];
-            }
-        }
-    }
-
+    mixStretch(plans, tracks, steps, StretchOutput{left, right, frames}, firstLevels, secondLevels);
     // The meters after each voice of each frame, in order.
     for (int32_t frame = 0; frame < both; ++frame) {
         meters = nextMeterLevels(meters, levelPair(firstLevels, frame), fall);

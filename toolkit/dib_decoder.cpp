@@ -15,10 +15,6 @@ int32_t readSigned32(const unsigned char *bytes)
     return static_cast<int32_t>(readLittleEndian32(bytes));
 }
 
-} // namespace
-
-namespace {
-
 struct DibLayout {
     DibSize dimensions;
     bool bottomUp;
