@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/engine_math.h"
+#include "engine/glide_motion.h"
 #include "engine/voice_state.h"
 #include "params/parameter_block.h"
 #include "params/parameter_table.h"
@@ -30,20 +31,5 @@ inline void updateGlide(const GlidePlan &plan, Glide &glide)
         glide.portFactor = 1.0f;
         return;
     }
-    const float length = plan.length;
-    switch (glide.portDirection) {
-    case kGlideUp:
-        glide.portFactor = plan.gliding ? glide.portStartRatio + glide.portSpan * glide.portCount / length : 1.0f;
-        break;
-    case kGlideDown:
-        glide.portFactor = plan.gliding ? glide.portStartRatio - glide.portSpan * glide.portCount / length : 1.0f;
-        break;
-    case kGlideNone: glide.portFactor = 1.0f; return;
-    default: return;
-    }
-    glide.portCount += 1.0f;
-    if (glide.portCount > length) {
-        glide.portDirection = kGlideNone;
-        glide.portCount = 0.0f;
-    }
+    moveGlide(glide, plan.gliding, plan.length);
 }

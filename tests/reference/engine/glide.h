@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/engine_math.h"
+#include "engine/glide_motion.h"
 #include "engine/voice_state.h"
 #include "params/parameter_block.h"
 #include "params/parameter_table.h"
@@ -20,19 +21,5 @@ inline void updateGlide(const ParameterBlock &block, float sampleRate, Glide &gl
     // A time so short that its length rounds to 0 is no glide: the note
     // starts at its own pitch, and the glide ends on this update.
     const bool gliding = time > 0.0f && length > 0.0f;
-    switch (glide.portDirection) {
-    case kGlideUp:
-        glide.portFactor = gliding ? glide.portStartRatio + glide.portSpan * glide.portCount / length : 1.0f;
-        break;
-    case kGlideDown:
-        glide.portFactor = gliding ? glide.portStartRatio - glide.portSpan * glide.portCount / length : 1.0f;
-        break;
-    case kGlideNone: glide.portFactor = 1.0f; return;
-    default: return;
-    }
-    glide.portCount += 1.0f;
-    if (glide.portCount > length) {
-        glide.portDirection = kGlideNone;
-        glide.portCount = 0.0f;
-    }
+    moveGlide(glide, gliding, length);
 }
