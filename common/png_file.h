@@ -1,5 +1,5 @@
-// Pictures as PNG files: 8-bit RGB, compressed by libpng with its defaults,
-// so that the same picture always gives the same bytes.
+// Pictures as PNG files: 8-bit RGB, filtered and compressed as libpng does
+// with its defaults, so that the same picture always gives the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-// Whether the file says its colours are sRGB (with the gamma and primaries
-// that go with it) or leaves them unstated.
+// Whether the file says its colours are sRGB or leaves them unstated.
 enum class PngColours { unstated, sRGB };
 
 struct PngEncoding {

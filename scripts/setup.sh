@@ -7,7 +7,7 @@ set -e
 PACKAGES="cmake make g++ pkg-config googletest libgtest-dev libbenchmark-dev
  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
  binutils-mingw-w64-x86-64 mingw-w64-tools wine wine64 wine32:i386
- libsndfile1-dev libtomlplusplus-dev libcli11-dev libpng-dev
+ libsndfile1-dev libtomlplusplus-dev libcli11-dev zlib1g-dev libz-mingw-w64-dev
  libx11-dev libxext-dev libxtst-dev xvfb xauth clang-format clang-tidy
  python3 ardour lmms:i386 lmms-vst-server:i386 valgrind dpf-plugins-vst"
 

@@ -6,58 +6,9 @@
 #include <system_error>
 #include <vector>
 
-#include "common/byte_order.h"
+#include "common/png_file.h"
 #include "params/parameter_table.h"
 #include "tests/editor_fixture.h"
-
-namespace {
-
-uint32_t crc32Of(const unsigned char *bytes, size_t length, uint32_t crc = 0)
-{
-    crc = ~crc;
-    for (size_t i = 0; i < length; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void appendChunk(std::vector<unsigned char> &file, const char *type, const std::vector<unsigned char> &data)
-{
-    appendBigEndian32(file, static_cast<uint32_t>(data.size()));
-    std::vector<unsigned char> typed(type, type + 4);
-    typed.insert(typed.end(), data.begin(), data.end());
-    file.insert(file.end(), typed.begin(), typed.end());
-    appendBigEndian32(file, crc32Of(typed.data(), typed.size()));
-}
-
-// A zlib stream of stored (uncompressed) blocks: no library needed, which
-// keeps the Windows test builds as plain as the native one.
-std::vector<unsigned char> zlibStored(const std::vector<unsigned char> &raw)
-{
-    std::vector<unsigned char> out{0x78, 0x01};
-    uint32_t a = 1, b = 0;
-    for (unsigned char byte : raw) {
-        a = (a + byte) % 65521u;
-        b = (b + a) % 65521u;
-    }
-    size_t done = 0;
-    do {
-        const size_t length = raw.size() - done < 65535 ? raw.size() - done : 65535;
-        out.push_back(done + length == raw.size() ? 1 : 0);
-        out.push_back(static_cast<unsigned char>(length & 0xff));
-        out.push_back(static_cast<unsigned char>(length >> 8));
-        out.push_back(static_cast<unsigned char>(~length & 0xff));
-        out.push_back(static_cast<unsigned char>((~length >> 8) & 0xff));
-        out.insert(out.end(), raw.begin() + static_cast<long>(done), raw.begin() + static_cast<long>(done + length));
-        done += length;
-    } while (done < raw.size());
-    appendBigEndian32(out, (b << 16) | a);
-    return out;
-}
-
-} // namespace
 
 void copyParameters(const std::function<float(int)> &from, const std::function<void(int, float)> &to)
 {
@@ -106,27 +57,18 @@ std::string screenshotPath(const std::string &fileName)
 
 bool writePng(const std::string &path, const PixelImage &image)
 {
-    std::vector<unsigned char> header;
-    appendBigEndian32(header, static_cast<uint32_t>(image.width()));
-    appendBigEndian32(header, static_cast<uint32_t>(image.height()));
-    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB
-    std::vector<unsigned char> raw;
-    raw.reserve(static_cast<size_t>(image.height()) * (1 + 3 * static_cast<size_t>(image.width())));
-    for (int y = 0; y < image.height(); ++y) {
-        raw.push_back(0); // no filter
+    const PngEncoding png = encodePng(image.width(), image.height(), [&image](int y, uint8_t *rgb) {
         for (int x = 0; x < image.width(); ++x) {
             const uint32_t pixel = image.pixel(x, y);
-            raw.insert(raw.end(), {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
-                                   static_cast<unsigned char>(pixel)});
+            *rgb++ = static_cast<uint8_t>(pixel >> 16);
+            *rgb++ = static_cast<uint8_t>(pixel >> 8);
+            *rgb++ = static_cast<uint8_t>(pixel);
         }
-    }
-    std::vector<unsigned char> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    appendChunk(file, "IHDR", header);
-    appendChunk(file, "IDAT", zlibStored(raw));
-    appendChunk(file, "IEND", {});
+    });
+    if (!png.problem.empty()) return false;
     FILE *out = std::fopen(path.c_str(), "wb");
     if (!out) return false;
-    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    const bool written = std::fwrite(png.bytes.data(), 1, png.bytes.size(), out) == png.bytes.size();
     return std::fclose(out) == 0 && written;
 }
 
