@@ -15,6 +15,9 @@ if(WIN32)
   # Hosts built with other compilers only promise 4-byte stack alignment.
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     add_compile_options(-mincoming-stack-boundary=2)
+    # msvcrt's malloc only promises 8 bytes here, so anything aligned wider
+    # (the engine's four-step tracks) must come from the aligned new.
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-faligned-new=8>)
   endif()
   add_link_options(-static -static-libgcc -static-libstdc++)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
