@@ -63,11 +63,23 @@ lmms_render() {
 	"$PY" "$COMMON/wavtool.py" trim "$TMP/r.wav" "$2" "$END_FRAME" >/dev/null || fail "LMMS wrote no WAV"
 }
 
-# same: A.wav B.wav WHAT: the two renders are equal sample for sample, and audible
-same() {
-	local result
-	result=$("$PY" "$COMMON/wavtool.py" cmp "$1" "$2" --audible) || fail "$3: $result"
-	say "$3: $result"
+# lmms_matches PROJECT.mmp EXPECTED.wav WHAT: LMMS renders the project into
+# $TMP/lmms.wav equal to EXPECTED.wav sample for sample, and audible. LMMS
+# runs its note handles and the instrument on worker threads, and in a few
+# renders out of a hundred a note-off reaches the instrument one block late
+# (its release starts 256 frames later); a second render tells that apart
+# from a fault, which differs every time.
+lmms_matches() {
+	local result attempt
+	for attempt in 1 2; do
+		lmms_render "$1" "$TMP/lmms.wav"
+		if result=$("$PY" "$COMMON/wavtool.py" cmp "$TMP/lmms.wav" "$2" --audible); then
+			say "$3: $result"
+			return 0
+		fi
+		say "render $attempt differs: $3: $result"
+	done
+	fail "$3: $result"
 }
 
 start_xvfb
@@ -77,18 +89,16 @@ lmms_cmd
 
 case $mode in
 render)
-	lmms_render "$TMP/song.mmp" "$TMP/lmms.wav"
 	k77s_render "$TMP/k77s.wav"
-	same "$TMP/lmms.wav" "$TMP/k77s.wav" "LMMS vs k77s --fixed-blocks --block 256" ;;
+	lmms_matches "$TMP/song.mmp" "$TMP/k77s.wav" "LMMS vs k77s --fixed-blocks --block 256" ;;
 chunk)
 	"$PY" "$COMMON/song_tools.py" sheet "$TMP/edited.toml"
 	"$k77s" bank build "$TMP/edited.toml" -o "$TMP/edited.fxb" >"$TMP/k77s.log" 2>&1 ||
 		fail "k77s bank build: $(cat "$TMP/k77s.log")"
 	"$PY" "$COMMON/song_tools.py" mmp-chunk "$TMP/song.mmp" "$TMP/edited.fxb" "$TMP/chunk.mmp" || fail "adding the chunk"
-	lmms_render "$TMP/chunk.mmp" "$TMP/lmms.wav"
 	k77s_render "$TMP/k77s-edited.wav" --bank "$TMP/edited.fxb"
 	k77s_render "$TMP/k77s-fresh.wav"
-	same "$TMP/lmms.wav" "$TMP/k77s-edited.wav" "project with the bank chunk vs k77s with the bank"
+	lmms_matches "$TMP/chunk.mmp" "$TMP/k77s-edited.wav" "project with the bank chunk vs k77s with the bank"
 	if "$PY" "$COMMON/wavtool.py" cmp "$TMP/lmms.wav" "$TMP/k77s-fresh.wav" >/dev/null; then
 		fail "the project sounds like a fresh instance"
 	fi ;;
