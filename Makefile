@@ -54,12 +54,9 @@ tsan: native
 	  -DK77S_HOST_BUILD=$(BUILD)/linux >/dev/null
 	cmake --build $(BUILD)/tsan -j$(JOBS)
 
-# A program that crashes under wine prints its backtrace and ends, instead
-# of waiting on a crash dialog that nobody sees on the test display.
 wine-prefix:
 	@test -f $(WINEPREFIX)/system.reg || (wineboot -i >/dev/null 2>&1; wineserver -w)
-	@grep -q ShowCrashDialog $(WINEPREFIX)/user.reg || \
-	  (wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1; wineserver -w)
+	@sh scripts/wine-quiet-crashes.sh $(WINEPREFIX)
 
 test: build asan tsan wine-prefix
 	sh scripts/run-tests.sh $(BUILD)

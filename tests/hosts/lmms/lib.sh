@@ -100,6 +100,7 @@ ensure_prefix() {
 		WINEPREFIX=$LMMS_WINEPREFIX timeout 60 wineserver -w
 		[ -f "$LMMS_WINEPREFIX/system.reg" ] || fail "wineboot could not create $LMMS_WINEPREFIX"
 	fi
+	sh "$HERE/../../../scripts/wine-quiet-crashes.sh" "$LMMS_WINEPREFIX"
 }
 
 # write_config EMBED: LMMS config in the throw-away HOME (no first-run dialog,
