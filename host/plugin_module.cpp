@@ -1,5 +1,7 @@
 #include "host/plugin_module.h"
 
+#include <mutex>
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -7,6 +9,16 @@
 #endif
 
 namespace vsthost {
+namespace {
+
+// Plug-ins are loaded and unloaded on any thread (the parts mixer makes an
+// instance per part on its own thread). The system loader orders these with
+// a lock the thread checker cannot see; taking one of our own as well shows
+// it that a library's set-up on one thread comes before its tear-down on
+// another (libX11 makes and frees its locks so).
+std::mutex loaderLock;
+
+} // namespace
 
 std::string nativePath(const std::string &path)
 {
@@ -18,6 +30,7 @@ std::string nativePath(const std::string &path)
 
 PluginModule::PluginModule(const std::string &path)
 {
+    const std::lock_guard<std::mutex> loading(loaderLock);
 #if defined(_WIN32)
     handle = reinterpret_cast<void *>(LoadLibraryA(nativePath(path).c_str()));
     if (!handle) loadFailure = "system error " + std::to_string(GetLastError());
@@ -35,6 +48,7 @@ PluginModule::PluginModule(const std::string &path)
 PluginModule::~PluginModule()
 {
     if (!handle) return;
+    const std::lock_guard<std::mutex> unloading(loaderLock);
 #if defined(_WIN32)
     FreeLibrary(reinterpret_cast<HMODULE>(handle));
 #else
